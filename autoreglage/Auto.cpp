@@ -1,0 +1,206 @@
+#include "autoreglage/Auto.h"
+
+#include "processor/Textes.h"
+
+namespace morvane::autoreglage
+{
+Auto::~Auto()
+{
+    stopTimer();
+    if (fil.joinable())
+        fil.join();
+}
+
+void Auto::capter (const juce::AudioBuffer<float>& bloc)
+{
+    if (! enEcoute.load())
+        return;
+
+    const int k = nbCaptures.load (std::memory_order_relaxed);
+    const int n = bloc.getNumSamples();
+    const int place = capture.getNumSamples() - k;
+    const int m = bloc.getNumChannels();
+    if (n <= 0 || place <= 0 || m <= 0)
+        return;
+
+    float crete = 0.0f;
+    for (int c = 0; c < m; ++c)
+        crete = juce::jmax (crete, bloc.getMagnitude (c, 0, n));
+    if (crete < 0.001f)
+        return;
+
+    const int nb = juce::jmin (place, n);
+    for (int i = 0; i < capture.getNumChannels(); ++i)
+        capture.copyFrom (i, k, bloc, juce::jmin (i, m - 1), 0, nb);
+
+    nbCaptures.store (k + nb, std::memory_order_release);
+    if (k + nb >= capture.getNumSamples())
+        enEcoute.store (false);
+}
+
+void Auto::cliquer (juce::AudioProcessorValueTreeState& arbre)
+{
+    parametres = &arbre;
+
+    switch (etat.load())
+    {
+        case repos:
+        case echec:
+            if (capture.getNumSamples() > 0 && calcul)
+            {
+                nbCaptures.store (0);
+                fixerTexte ({});
+                debut = juce::Time::getMillisecondCounterHiRes();
+                etat.store (ecoute);
+                enEcoute.store (true);
+                startTimer (100);
+            }
+            else
+            {
+                signaler (texteUtf8 ("le plugin n'est pas encore prêt : relance la lecture"));
+            }
+            break;
+
+        case ecoute:
+            enEcoute.store (false);
+            etat.store (repos);
+            stopTimer();
+            fixerTexte (texteUtf8 ("Auto arrêté."));
+            break;
+
+        case applique:
+            appliquer (avant);
+            avant.clear();
+            etat.store (repos);
+            fixerTexte (texteUtf8 ("Réglages d'avant l'Auto remis."));
+            break;
+
+        default:
+            break;
+    }
+}
+
+void Auto::timerCallback()
+{
+    switch (etat.load())
+    {
+        case ecoute:     finirEcoute(); break;
+        case traitement: recevoirResultat(); break;
+        default:         stopTimer(); break;
+    }
+}
+
+void Auto::finirEcoute()
+{
+    const double ecoule = (juce::Time::getMillisecondCounterHiRes() - debut) / 1000.0;
+    if (nbCaptures.load (std::memory_order_acquire) < capture.getNumSamples() && ecoule < 25.0)
+        return;
+
+    enEcoute.store (false);
+    const int n = nbCaptures.load (std::memory_order_acquire);
+    if (n < (int) (2.0 * frequence))
+    {
+        signaler (texteUtf8 ("je n'ai rien entendu : lance la lecture d'un passage où ta piste joue, puis clique sur Auto"));
+        return;
+    }
+
+    etat.store (traitement);
+    copie.setSize (capture.getNumChannels(), n);
+    for (int c = 0; c < capture.getNumChannels(); ++c)
+        copie.copyFrom (c, 0, capture, c, 0, n);
+
+    if (fil.joinable())
+        fil.join();
+
+    const double f = frequence;
+    fil = std::thread ([this, f] { executerCalcul (f); });
+}
+
+void Auto::recevoirResultat()
+{
+    if (! calculFini.load())
+        return;
+
+    if (fil.joinable())
+        fil.join();
+    calculFini.store (false);
+
+    if (resultat.erreur.isNotEmpty())
+    {
+        signaler (resultat.erreur);
+        return;
+    }
+
+    avant.clear();
+    if (parametres != nullptr)
+    {
+        for (const auto& [id, valeur] : resultat.valeurs)
+        {
+            juce::ignoreUnused (valeur);
+            if (auto* p = parametres->getParameter (id))
+            {
+                const auto& plage = p->getNormalisableRange();
+                const float brut = plage.snapToLegalValue (plage.convertFrom0to1 (juce::jlimit (0.0f, 1.0f, p->getValue())));
+                avant.emplace_back (id, brut);
+            }
+        }
+    }
+
+    appliquer (resultat.valeurs);
+    fixerTexte (resultat.texte);
+    etat.store (applique);
+    stopTimer();
+}
+
+void Auto::executerCalcul (double frequenceCapture)
+{
+    Resultat r;
+    try
+    {
+        if (! calcul)
+            throw std::bad_function_call();
+        r = calcul (copie, frequenceCapture);
+    }
+    catch (...)
+    {
+        r = Resultat();
+        r.erreur = texteUtf8 ("le calcul a échoué");
+    }
+
+    resultat = std::move (r);
+    calculFini.store (true);
+}
+
+void Auto::appliquer (const std::vector<std::pair<juce::String, float>>& paires)
+{
+    if (parametres == nullptr)
+        return;
+
+    for (const auto& [id, valeur] : paires)
+    {
+        auto* p = parametres->getParameter (id);
+        if (p == nullptr)
+            continue;
+
+        const auto& plage = p->getNormalisableRange();
+        p->beginChangeGesture();
+        const float borne = valeur < plage.start ? plage.start : juce::jmin (plage.end, valeur);
+        p->setValueNotifyingHost (plage.convertTo0to1 (plage.snapToLegalValue (borne)));
+        p->endChangeGesture();
+    }
+}
+
+void Auto::signaler (const juce::String& raison)
+{
+    enEcoute.store (false);
+    fixerTexte ("Auto : " + raison + ".");
+    etat.store (echec);
+    stopTimer();
+}
+
+void Auto::fixerTexte (const juce::String& nouveau)
+{
+    const std::lock_guard<std::mutex> garde (verrou);
+    texte = nouveau;
+}
+} // namespace morvane::autoreglage
