@@ -4,7 +4,7 @@
 
 void Tranche::preparer (double frequenceHote, int, int canaux, int facteurForce)
 {
-    frequence = (frequenceHote > 0.0 && std::isfinite (frequenceHote)) ? frequenceHote : 48000.0;
+    frequence = (frequenceHote >= 8000.0 && frequenceHote <= 768000.0) ? frequenceHote : 48000.0;
     nbCanaux = canaux < 1 ? 1 : (canaux > 2 ? 2 : canaux);
     facteur = facteurForce == 4 ? 4 : (frequence <= 50000.0 ? 16 : (frequence <= 100000.0 ? 8 : 4));
     nbEtages = facteur == 16 ? 4 : (facteur == 8 ? 3 : 2);

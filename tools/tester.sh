@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test, headless.
+set -euo pipefail
+racine=$(cd "$(dirname "$0")/.." && pwd)
+bash "$racine/tools/construire.sh"
+cd "$racine/build"
+ctest -j "$(nproc)" --output-on-failure --timeout 600
