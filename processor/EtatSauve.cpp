@@ -11,6 +11,8 @@
 // binary wrapping. A block from the host is outside input: anything that is
 // not a block this processor could have written, within bounds, is ignored,
 // and only the values of known parameters that are finite numbers are taken.
+// As the framework does for a parameter the block does not carry, one whose
+// value is unusable goes back to its default.
 namespace
 {
 constexpr juce::uint32 magiqueEtat = 0x21324356;
@@ -73,9 +75,14 @@ void ConsoleProcessor::setStateInformation (const void* data, int sizeInBytes)
     if (n == 0 || ! texteAcceptable (texte, n))
         return;
 
-    const auto xml = juce::parseXML (juce::String::fromUTF8 (texte, (int) n));
+    // The parser makes an element of a block cut short (an unclosed root
+    // reads as an empty one): only a text that closes its root is taken.
+    const auto xmlTexte = juce::String::fromUTF8 (texte, (int) n);
+    juce::XmlDocument document (xmlTexte);
+    const auto xml = document.getDocumentElement();
     const auto type = parametres.state.getType();
-    if (xml == nullptr || ! xml->hasTagName (type.toString()))
+    if (xml == nullptr || document.getLastParseError().isNotEmpty() || ! xml->hasTagName (type.toString())
+        || ! xmlTexte.trimEnd().endsWith ("</" + xml->getTagName() + ">"))
         return;
 
     // The last usable PARAM of each known identifier, in layout order.
