@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 using namespace morvane::reseau;
 
@@ -305,4 +306,18 @@ TEST_F (ChefEtMembres, LeChefNEcouteQueSurLaBoucleLocale)
             ailleurs = ailleurs || s.connect (a.toString(), port, 200);
         }
     EXPECT_FALSE (ailleurs);
+}
+
+TEST_F (ChefEtMembres, LeChefAccueilleParVingtNeufOctets)
+{
+    demarrer (22110);
+    juce::StreamingSocket s;
+    ASSERT_TRUE (s.connect ("127.0.0.1", port, 1000));
+    juce::uint8 recu[29] {};
+    ASSERT_TRUE (aide::lireExactement (s, recu, 29));
+    const juce::uint8 attendu[29] = { 0x56, 0x52, 0x4F, 0x4D, 0x15, 0x00, 0x00, 0x00, 0x7B, 0x22, 0x74, 0x79, 0x70, 0x65, 0x22,
+                                      0x3A, 0x20, 0x22, 0x62, 0x69, 0x65, 0x6E, 0x76, 0x65, 0x6E, 0x75, 0x65, 0x22, 0x7D };
+    EXPECT_EQ (std::memcmp (recu, attendu, 29), 0);
+    // Nothing more until the member speaks.
+    EXPECT_EQ (s.waitUntilReady (true, 300), 0);
 }

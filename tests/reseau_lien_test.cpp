@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 #include <string>
 
 using namespace morvane::reseau;
@@ -229,4 +230,33 @@ TEST_F (FauxChef, LeMembreNEssaiePasLesPortsHorsPlage)
     for (auto& s : basses)
         EXPECT_EQ (s->waitUntilReady (true, 0), 0);
     EXPECT_FALSE (p.membre.connecte.load());
+}
+
+TEST_F (FauxChef, UnFluxDeTramesArriveEntierEtDansLOrdre)
+{
+    // The reader stops reading while too many deliveries wait for the
+    // message thread; nothing is lost meanwhile.
+    demarrer (23070);
+    struct LienFil : Lien
+    {
+        LienFil() : Lien (true, plafondMembre) {}
+        ~LienFil() override { disconnect(); }
+        void connectionMade() override {}
+        void connectionLost() override {}
+        void messageReceived (const juce::MemoryBlock& b) override { recus.add (b.toString()); }
+        juce::StringArray recus;
+    } lien;
+    ASSERT_TRUE (lien.connectToSocket ("127.0.0.1", port, 1000));
+    auto s = aide::accepter (*ecoute);
+    ASSERT_NE (s, nullptr);
+
+    juce::MemoryOutputStream flux;
+    for (int i = 0; i < 2000; ++i)
+        flux << composerTrame (ecrireJson (construireObjet ({ { "n", i } })));
+    ASSERT_TRUE (aide::ecrire (*s, flux.getMemoryBlock()));
+    juce::Thread::sleep (300);
+
+    ASSERT_TRUE (aide::pomperJusqua ([&] { return lien.recus.size() == 2000; }));
+    for (int i = 0; i < 2000; ++i)
+        ASSERT_EQ (lien.recus[i], "{\"n\": " + juce::String (i) + "}");
 }
