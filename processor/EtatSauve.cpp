@@ -20,17 +20,29 @@ constexpr juce::uint32 magiqueEtat = 0x21324356;
 constexpr int tailleEtatMax = 64 * 1024;
 constexpr int elementsMax = 64;
 
+bool entiteNommee (const char* t, std::size_t reste)
+{
+    for (const auto* e : { "&amp;", "&quot;", "&apos;", "&lt;", "&gt;" })
+        if (const auto n = std::strlen (e); n <= reste && std::memcmp (t, e, n) == 0)
+            return true;
+    return false;
+}
+
 // UTF-8, no declaration of any kind ("<!": DOCTYPE, entities, comments,
-// CDATA; none in a block this processor writes) and a bounded count of tags.
+// CDATA), no character reference other than the five named ones (the
+// parser reads past the end of a numeric one cut short), and a bounded
+// count of tags. A block this processor writes has none of these.
 bool texteAcceptable (const char* t, std::size_t n)
 {
     if (! morvane::estUtf8Valide (t, n))
         return false;
 
     int elements = 0;
-    for (std::size_t i = 0; i + 1 < n; ++i)
+    for (std::size_t i = 0; i < n; ++i)
     {
-        if (t[i] != '<')
+        if (t[i] == '&' && ! entiteNommee (t + i, n - i))
+            return false;
+        if (t[i] != '<' || i + 1 == n)
             continue;
         if (t[i + 1] == '!')
             return false;

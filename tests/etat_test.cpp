@@ -150,6 +150,8 @@ TEST_F (Etat, LesBlocsDouteuxSontIgnores)
         { "imbrication profonde", blocEtat (racine (profond)) },
         { "entites", blocEtat (entites) },
         { "commentaire", blocEtat (racine ("<!-- -->" + parametre ("gainMicro", "70.0"))) },
+        { "reference numerique coupee", blocEtat (racine (parametre ("gainMicro", "70.0") + "&#x")) },
+        { "reference numerique", blocEtat (racine (parametre ("gainMicro", "7&#48;.0"))) },
     };
     for (const auto& c : cas)
     {
@@ -159,6 +161,12 @@ TEST_F (Etat, LesBlocsDouteuxSontIgnores)
     p->setStateInformation (nullptr, 100);
     EXPECT_EQ (valeurs(), avant);
     verifierLegal();
+}
+
+TEST_F (Etat, LesEntitesNommeesSontLues)
+{
+    restaurer (blocEtat (racine ("<PARAM id=\"gainMicro\" value=\"70.0\" note=\"&lt;&amp;&gt;&quot;&apos;\"/>")));
+    EXPECT_EQ (brut ("gainMicro"), 70.0f);
 }
 
 TEST_F (Etat, LaRacineEnMinusculesEstAcceptee)

@@ -11,31 +11,33 @@ using morvane::chef::Ordre;
 
 TEST (OutilChef, LectureDesCommandes)
 {
-    struct Cas { const char* ligne; bool compris; Ordre::Genre genre; int numero; const char* parametre; double valeur; };
-    const Cas cas[] = {
-        { "membres", true, Ordre::Genre::membres, 0, "", 0 },
-        { "  aide ", true, Ordre::Genre::aide, 0, "", 0 },
-        { "quitter", true, Ordre::Genre::quitter, 0, "", 0 },
-        { "parametres 2", true, Ordre::Genre::parametres, 2, "", 0 },
-        { "regler 1 gainMicro 50", true, Ordre::Genre::regler, 1, "gainMicro", 50 },
-        { "regler\t3  sortie   -4.5", true, Ordre::Genre::regler, 3, "sortie", -4.5 },
-        { "normalise 1 sortie 0,25", true, Ordre::Genre::normalise, 1, "sortie", 0.25 },
-        { "", false }, { "regler", false }, { "regler 1 gainMicro", false }, { "regler 0 gainMicro 5", false },
-        { "regler x gainMicro 5", false }, { "regler 1 gainMicro nan", false }, { "regler 1 gainMicro inf", false },
-        { "regler 1 gainMicro 5dB", false }, { "regler 99999999999 gainMicro 5", false }, { "membres 1", false },
-        { "parametres", false }, { "Regler 1 gainMicro 5", false }, { "regler 1 gainMicro 5 6", false },
+    struct Cas { const char* ligne; Ordre::Genre genre; int numero; const char* parametre; double valeur; };
+    const Cas compris[] = {
+        { "membres", Ordre::Genre::membres, 0, "", 0 },
+        { "  aide ", Ordre::Genre::aide, 0, "", 0 },
+        { "quitter", Ordre::Genre::quitter, 0, "", 0 },
+        { "parametres 2", Ordre::Genre::parametres, 2, "", 0 },
+        { "regler 1 gainMicro 50", Ordre::Genre::regler, 1, "gainMicro", 50 },
+        { "regler\t3  sortie   -4.5", Ordre::Genre::regler, 3, "sortie", -4.5 },
+        { "normalise 1 sortie 0,25", Ordre::Genre::normalise, 1, "sortie", 0.25 },
     };
-    for (const auto& c : cas)
+    for (const auto& c : compris)
     {
         const auto o = morvane::chef::lireOrdre (juce::String (c.ligne));
-        ASSERT_EQ (o.has_value(), c.compris) << c.ligne;
-        if (! c.compris)
-            continue;
+        ASSERT_TRUE (o.has_value()) << c.ligne;
         EXPECT_EQ (o->genre, c.genre) << c.ligne;
         EXPECT_EQ (o->numero, c.numero) << c.ligne;
         EXPECT_EQ (o->parametre, c.parametre) << c.ligne;
         EXPECT_EQ (o->valeur, c.valeur) << c.ligne;
     }
+
+    const char* incompris[] = {
+        "", "regler", "regler 1 gainMicro", "regler 0 gainMicro 5", "regler x gainMicro 5", "regler 1 gainMicro nan",
+        "regler 1 gainMicro inf", "regler 1 gainMicro 5dB", "regler 99999999999 gainMicro 5", "membres 1",
+        "parametres", "Regler 1 gainMicro 5", "regler 1 gainMicro 5 6",
+    };
+    for (const auto* ligne : incompris)
+        EXPECT_FALSE (morvane::chef::lireOrdre (juce::String (ligne)).has_value()) << ligne;
 
     const auto r = morvane::chef::lireOrdre (juce::String ("normalise 2 eq 1"));
     EXPECT_EQ (morvane::reseau::texteJson (morvane::chef::messageRegler (*r)), R"({"type": "regler", "parametre": "eq", "valeur": 1.0})");
