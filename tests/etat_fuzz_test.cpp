@@ -23,12 +23,7 @@ TEST (EtatFuzz, LecteurDEtat)
                         "<CONSOLEEQ><PARAM id=\"sortie\" value=\"-0.0\"/><PARAM id=\"eq\" value=\"0.5\"/></CONSOLEEQ>" },
                       0x6574);
     int acceptes = 0;
-    struct Compte : juce::AudioProcessorListener
-    {
-        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override { ++n; }
-        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
-        int n = 0;
-    } compte;
+    aide::Gestes compte;
     p.addListener (&compte);
 
     for (int essai = 0; essai < aide::nombreEssais(); ++essai)
@@ -45,9 +40,9 @@ TEST (EtatFuzz, LecteurDEtat)
 
         const auto b = sortie.getMemoryBlock();
         const int taille = m.hasard().nextInt (16) == 0 ? m.hasard().nextInt ((int) b.getSize() + 1) : (int) b.getSize();
-        const int avant = compte.n;
+        const int avant = compte.valeurs;
         p.setStateInformation (b.getData(), taille);
-        acceptes += compte.n > avant ? 1 : 0;
+        acceptes += compte.valeurs > avant ? 1 : 0;
 
         for (const auto* id : ConsoleProcessor::identifiants)
         {

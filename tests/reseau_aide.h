@@ -1,5 +1,6 @@
 #pragma once
 
+#include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_events/juce_events.h>
 
 #include <functional>
@@ -35,5 +36,16 @@ juce::String chargeTexte (const juce::MemoryBlock& trame);
 bool fermeeParLAutre (juce::StreamingSocket& s, int delaiMs = 5000);
 
 bool ecrire (juce::StreamingSocket& s, const void* octets, int n);
+
+// Counts what a host sees of the parameter changes.
+struct Gestes : juce::AudioProcessorListener
+{
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int i, float) override { ++valeurs; dernier = i; }
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int) override { ++debuts; }
+    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int) override { ++fins; }
+
+    int debuts = 0, valeurs = 0, fins = 0, dernier = -1;
+};
 bool ecrire (juce::StreamingSocket& s, const juce::MemoryBlock& bloc);
 } // namespace aide

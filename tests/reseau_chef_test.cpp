@@ -141,14 +141,7 @@ TEST_F (ChefEtMembres, ReglerParBrutEtParValeurArriveAuParametre)
     ConsoleProcessor p;
     ASSERT_TRUE (aide::pomperJusqua ([&] { return connuAvecBonjour (1); }));
 
-    struct Gestes : juce::AudioProcessorListener
-    {
-        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override { ++valeurs; }
-        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
-        void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int) override { ++debuts; }
-        void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int) override { ++fins; }
-        int debuts = 0, valeurs = 0, fins = 0;
-    } gestes;
+    aide::Gestes gestes;
     p.addListener (&gestes);
     auto* gain = p.parametres.getRawParameterValue ("gainMicro");
 

@@ -10,17 +10,6 @@ using namespace morvane::reseau;
 
 namespace
 {
-// Counts what a host sees of the parameter changes.
-struct Gestes : juce::AudioProcessorListener
-{
-    void audioProcessorParameterChanged (juce::AudioProcessor*, int i, float) override { ++valeurs; dernier = i; }
-    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
-    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int) override { ++debuts; }
-    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int) override { ++fins; }
-
-    int debuts = 0, valeurs = 0, fins = 0, dernier = -1;
-};
-
 class Couplage : public ::testing::Test
 {
 protected:
@@ -51,7 +40,7 @@ protected:
     }
 
     std::unique_ptr<ConsoleProcessor> p;
-    Gestes gestes;
+    aide::Gestes gestes;
 };
 } // namespace
 

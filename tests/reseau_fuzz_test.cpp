@@ -87,12 +87,7 @@ TEST (ReseauFuzz, LectureJsonEtRegler)
     p.membre.stopThread (3000);
     aide::Mutation m (messagesGraines (p), 0x6a73);
     int objets = 0, reglages = 0;
-    struct Compte : juce::AudioProcessorListener
-    {
-        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override { ++n; }
-        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
-        int n = 0;
-    } compte;
+    aide::Gestes compte;
     p.addListener (&compte);
 
     for (int essai = 0; essai < aide::nombreEssais(); ++essai)
@@ -113,7 +108,7 @@ TEST (ReseauFuzz, LectureJsonEtRegler)
         p.membre.traiterMessage (v);
         verifierLegal (p);
     }
-    reglages = compte.n;
+    reglages = compte.valeurs;
     p.removeListener (&compte);
 
     // The inputs reach past the checks often enough to test the rest.

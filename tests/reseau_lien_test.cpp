@@ -39,21 +39,35 @@ protected:
         return s;
     }
 
+    // Connects the link to the test's listener; the test's end of it.
+    std::unique_ptr<juce::StreamingSocket> relier (Lien& lien)
+    {
+        if (! lien.connectToSocket ("127.0.0.1", port, 1000))
+            return nullptr;
+        return aide::accepter (*ecoute);
+    }
+
     int port = 0;
     std::unique_ptr<juce::StreamingSocket> ecoute;
 };
 
-// A link whose callbacks run on its reader thread.
+// A link that counts its callbacks and keeps what it receives.
 struct LienEssai : Lien
 {
-    LienEssai() : Lien (false, plafondMembre) {}
+    explicit LienEssai (bool surFilMessages = false) : Lien (surFilMessages, plafondMembre) {}
     ~LienEssai() override { disconnect(); }
 
     void connectionMade() override { ++faits; }
     void connectionLost() override { ++pertes; }
-    void messageReceived (const juce::MemoryBlock&) override { ++messages; }
+    void messageReceived (const juce::MemoryBlock& b) override
+    {
+        const std::lock_guard<std::mutex> garde (verrou);
+        recus.add (b.toString());
+    }
 
-    std::atomic<int> faits { 0 }, pertes { 0 }, messages { 0 };
+    std::atomic<int> faits { 0 }, pertes { 0 };
+    std::mutex verrou;
+    juce::StringArray recus;
 };
 } // namespace
 
@@ -154,8 +168,7 @@ TEST_F (FauxChef, UnEcritureVersUnChefPartiNeTuePasLeProcessus)
 {
     demarrer (23040);
     LienEssai lien;
-    ASSERT_TRUE (lien.connectToSocket ("127.0.0.1", port, 1000));
-    auto s = aide::accepter (*ecoute);
+    auto s = relier (lien);
     ASSERT_NE (s, nullptr);
     s->close();
 
@@ -177,8 +190,7 @@ TEST_F (FauxChef, UnChefQuiNeLitPlusNeBloquePasLesEcritures)
 {
     demarrer (23050);
     LienEssai lien;
-    ASSERT_TRUE (lien.connectToSocket ("127.0.0.1", port, 1000));
-    auto s = aide::accepter (*ecoute);
+    auto s = relier (lien);
     ASSERT_NE (s, nullptr);
 
     const std::string gros (60000, 'x');
@@ -237,17 +249,8 @@ TEST_F (FauxChef, UnFluxDeTramesArriveEntierEtDansLOrdre)
     // The reader stops reading while too many deliveries wait for the
     // message thread; nothing is lost meanwhile.
     demarrer (23070);
-    struct LienFil : Lien
-    {
-        LienFil() : Lien (true, plafondMembre) {}
-        ~LienFil() override { disconnect(); }
-        void connectionMade() override {}
-        void connectionLost() override {}
-        void messageReceived (const juce::MemoryBlock& b) override { recus.add (b.toString()); }
-        juce::StringArray recus;
-    } lien;
-    ASSERT_TRUE (lien.connectToSocket ("127.0.0.1", port, 1000));
-    auto s = aide::accepter (*ecoute);
+    LienEssai lien (true);
+    auto s = relier (lien);
     ASSERT_NE (s, nullptr);
 
     juce::MemoryOutputStream flux;
