@@ -314,3 +314,19 @@ TEST_F (ChefEtMembres, LeChefAccueilleParVingtNeufOctets)
     // Nothing more until the member speaks.
     EXPECT_EQ (s.waitUntilReady (true, 300), 0);
 }
+
+TEST_F (ChefEtMembres, UneSuppressionEnAttenteNeSurvitPasAuChef)
+{
+    demarrer (22120);
+    {
+        juce::StreamingSocket s;
+        ASSERT_TRUE (s.connect ("127.0.0.1", port, 1000));
+        ASSERT_TRUE (aide::lireTrame (s).has_value());
+        ASSERT_TRUE (aide::ecrire (s, composerTrame (ecrireJson (construireObjet ({ { "type", "bonjour" }, { "id", "x" } })))));
+        ASSERT_TRUE (aide::pomperJusqua ([&] { return connuAvecBonjour (1); }));
+    }
+    // The loss is handled, the deletion it posted has not run yet.
+    ASSERT_TRUE (aide::pomperJusqua ([&] { return chef->membres.empty(); }));
+    chef.reset();
+    aide::pomper (200);
+}

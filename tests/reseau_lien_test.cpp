@@ -263,3 +263,21 @@ TEST_F (FauxChef, UnFluxDeTramesArriveEntierEtDansLOrdre)
     for (int i = 0; i < 2000; ++i)
         ASSERT_EQ (lien.recus[i], "{\"n\": " + juce::String (i) + "}");
 }
+
+TEST_F (FauxChef, LaPistePartEnUtf8UneSeuleFois)
+{
+    demarrer (23080);
+    ConsoleProcessor p;
+    auto s = accepterMembre();
+    ASSERT_NE (s, nullptr);
+
+    juce::AudioProcessor::TrackProperties t;
+    t.name = juce::String::fromUTF8 ("Basse \xC3\xA9 \xE2\x86\x92 \xE2\x88\x92" "3");
+    p.updateTrackProperties (t);
+    p.updateTrackProperties (t);
+    const auto trame = aide::lireTrame (*s);
+    ASSERT_TRUE (trame.has_value());
+    const std::string recu (static_cast<const char*> (trame->getData()) + 8, trame->getSize() - 8);
+    EXPECT_EQ (recu, "{\"type\": \"piste\", \"piste\": \"Basse \xC3\xA9 \xE2\x86\x92 \xE2\x88\x92" "3\"}");
+    EXPECT_FALSE (aide::lireTrame (*s, 500).has_value());
+}
