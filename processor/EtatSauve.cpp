@@ -29,9 +29,11 @@ bool entiteNommee (const char* t, std::size_t reste)
 }
 
 // UTF-8, no declaration of any kind ("<!": DOCTYPE, entities, comments,
-// CDATA), no character reference other than the five named ones (the
-// parser reads past the end of a numeric one cut short), and a bounded
-// count of tags. A block this processor writes has none of these.
+// CDATA), no processing instruction but the XML declaration at the start
+// (the parser loops for ever on one followed by text inside an element), no
+// character reference other than the five named ones (it reads past the end
+// of a numeric one cut short), and a bounded count of tags. A block this
+// processor writes has none of these.
 bool texteAcceptable (const char* t, std::size_t n)
 {
     if (! morvane::estUtf8Valide (t, n))
@@ -44,7 +46,7 @@ bool texteAcceptable (const char* t, std::size_t n)
             return false;
         if (t[i] != '<' || i + 1 == n)
             continue;
-        if (t[i + 1] == '!')
+        if (t[i + 1] == '!' || (t[i + 1] == '?' && i > 0))
             return false;
         if (t[i + 1] != '/' && t[i + 1] != '?' && ++elements > elementsMax)
             return false;

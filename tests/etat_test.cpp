@@ -150,6 +150,8 @@ TEST_F (Etat, LesBlocsDouteuxSontIgnores)
         { "imbrication profonde", blocEtat (racine (profond)) },
         { "entites", blocEtat (entites) },
         { "commentaire", blocEtat (racine ("<!-- -->" + parametre ("gainMicro", "70.0"))) },
+        { "instruction dans un element", blocEtat (racine (parametre ("gainMicro", "70.0") + "<?x?>y")) },
+        { "deux declarations", blocEtat ("<?xml version=\"1.0\"?>" + racine (parametre ("gainMicro", "70.0"))) },
         { "reference numerique coupee", blocEtat (racine (parametre ("gainMicro", "70.0") + "&#x")) },
         { "reference numerique", blocEtat (racine (parametre ("gainMicro", "7&#48;.0"))) },
     };

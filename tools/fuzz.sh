@@ -14,5 +14,7 @@ export WYX_FUZZ_ESSAIS=${WYX_FUZZ_ESSAIS:-100000}
 cmake -S "$racine" -B "$dossier" -G Ninja -DWYX_ASAN=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
 ninja -C "$dossier" wyx-tests
 
+# A reader that loops for ever on some input fails the run instead of
+# holding it.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_stack_use_after_return=1:strict_string_checks=1}
-"$dossier/tests/wyx-tests" --gtest_filter='*Fuzz*'
+timeout --signal=ABRT "${WYX_FUZZ_DELAI:-900}" "$dossier/tests/wyx-tests" --gtest_filter='*Fuzz*'
