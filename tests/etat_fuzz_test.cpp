@@ -21,7 +21,7 @@ TEST (EtatFuzz, LecteurDEtat)
     const std::string xml (static_cast<const char*> (bloc.getData()) + 8, bloc.getSize() - 9);
     aide::Mutation m ({ xml, "<?xml version=\"1.0\"?><consoleeq><PARAM id=\"gainMicro\" value=\"1e999\"/></consoleeq>",
                         "<CONSOLEEQ><PARAM id=\"sortie\" value=\"-0.0\"/><PARAM id=\"eq\" value=\"0.5\"/></CONSOLEEQ>" },
-                      0x6574);
+                      aide::germe (0x6574));
     int acceptes = 0;
     aide::Gestes compte;
     p.addListener (&compte);

@@ -48,7 +48,7 @@ TEST (ReseauFuzz, LecteurDeTrames)
     aide::Mutation m ({ texte (composerTrame (ecrireJson (construireObjet ({ { "type", "bienvenue" } })))),
                         texte (composerTrame (ecrireJson (construireObjet ({ { "type", "regler" }, { "parametre", "gainMicro" }, { "brut", 50 } })))),
                         std::string ("VROM\x05\0\0\0{\"a\"}VROM\x02\0\0\0{}", 23) },
-                      0x7261);
+                      aide::germe (0x7261));
     for (int essai = 0; essai < aide::nombreEssais(); ++essai)
     {
         const auto flux = m.suivant();
@@ -85,7 +85,7 @@ TEST (ReseauFuzz, LectureJsonEtRegler)
     aide::choisirPortBase (21940);
     ConsoleProcessor p;
     p.membre.stopThread (3000);
-    aide::Mutation m (messagesGraines (p), 0x6a73);
+    aide::Mutation m (messagesGraines (p), aide::germe (0x6a73));
     int objets = 0, reglages = 0;
     aide::Gestes compte;
     p.addListener (&compte);

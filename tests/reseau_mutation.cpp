@@ -22,6 +22,12 @@ int nombreEssais()
     return 3000;
 }
 
+juce::int64 germe (juce::int64 base)
+{
+    const char* g = std::getenv ("WYX_FUZZ_GERME");
+    return base + (g != nullptr ? juce::String (g).getLargeIntValue() : 0);
+}
+
 Mutation::Mutation (std::vector<std::string> g, juce::int64 germe) : graines (std::move (g)), aleatoire (germe) {}
 
 std::string Mutation::suivant()

@@ -13,6 +13,10 @@ namespace aide
 // Number of inputs per fuzz test: WYX_FUZZ_ESSAIS, else a short run.
 int nombreEssais();
 
+// The seed of a fuzz test, moved by WYX_FUZZ_GERME (0 when unset) to draw
+// another series of inputs.
+juce::int64 germe (juce::int64 base);
+
 class Mutation
 {
 public:

@@ -2,7 +2,8 @@
 # Fuzzes the readers of outside data (frames, JSON messages with "regler",
 # saved states) under AddressSanitizer: builds the tests with WYX_ASAN=ON in
 # a build directory of their own and runs the fuzz tests over
-# WYX_FUZZ_ESSAIS inputs each (100000 by default).
+# WYX_FUZZ_ESSAIS inputs each (100000 by default); WYX_FUZZ_GERME draws
+# another series of inputs than the default one.
 #
 #   tools/fuzz.sh [build directory, default build-asan]
 set -euo pipefail
