@@ -54,14 +54,14 @@ protected:
 // A link that counts its callbacks and keeps what it receives.
 struct LienEssai : Lien
 {
-    explicit LienEssai (bool surFilMessages = false) : Lien (surFilMessages, plafondMembre) {}
+    explicit LienEssai (bool parFilMessages = false) : Lien (parFilMessages, plafondMembre) {}
     ~LienEssai() override { disconnect(); }
 
     void connectionMade() override { ++faits; }
     void connectionLost() override { ++pertes; }
     void messageReceived (const juce::MemoryBlock& b) override
     {
-        const std::lock_guard<std::mutex> garde (verrou);
+        const std::lock_guard<std::mutex> g (verrou);
         recus.add (b.toString());
     }
 
