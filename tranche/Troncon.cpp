@@ -1,0 +1,146 @@
+#include "tranche/Paire.h"
+#include "tranche/Tranche.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+double poidsRampe (const Rampe& r) { return courbeCosinus (r.position); }
+
+} // namespace
+
+void Tranche::traiterTroncon (float* const* canaux, int nbCanauxTroncon, int n)
+{
+    const int phase = (int) (compteur % 32);
+    if (phase == 0)
+    {
+        basculerBancs();
+        concevoirBancs();
+    }
+
+    calculerCommandes (n);
+
+    double appoints[32];
+    if (nbCanauxTroncon == 2)
+    {
+        traiterCanaux<Paire> (canaux, n, phase);
+        gainsAutomatiques<Paire> (n, appoints);
+    }
+    else
+    {
+        traiterCanaux<double> (canaux, n, phase);
+        gainsAutomatiques<double> (n, appoints);
+    }
+
+    for (int i = 0; i < n; ++i)
+        melanger (canaux, nbCanauxTroncon, i, appoints[i]);
+
+    finirTroncon (n);
+}
+
+void Tranche::calculerCommandes (int n)
+{
+    for (int i = 0; i < n; ++i)
+    {
+        for (int v = grave; v <= poussee; ++v)
+            lisser (courants[v], cibles[v], coefGains);
+        lisser (courants[sortie], cibles[sortie], coefSortie);
+
+        for (auto* r : { &rampeActif, &rampeEq, &rampeActifOuEq, &rampeMicro, &rampeAutoGain, &rampePhase })
+            avancerRampe (*r, pasRampe);
+        if (fondu)
+            avancerRampe (rampeBascule, pasRampe);
+
+        gainEntree[i + 1] = 0.2 * gainPoussee.convertir (courants[poussee]);
+        poidsActif[i + 1] = poidsRampe (rampeActif);
+        poidsEq[i + 1] = poidsRampe (rampeEq);
+        poidsBascule[i + 1] = fondu ? poidsRampe (rampeBascule) : 0.0;
+        facteurMicro[i + 1] = 1.0 + poidsRampe (rampeMicro);
+
+        poidsActifOuEq[i] = poidsRampe (rampeActifOuEq);
+        gainSortie[i] = courants[sortie] == 0.0 ? 1.0 : gainSortieLineaire.convertir (courants[sortie]);
+        poidsAutoGain[i] = poidsRampe (rampeAutoGain);
+        polarite[i] = 1.0 - 2.0 * poidsRampe (rampePhase);
+        pousseeDb[i] = courants[poussee];
+    }
+}
+
+void Tranche::melanger (float* const* canaux, int nbCanauxTroncon, int i, double gainDb)
+{
+    const double gm = gainDb == 0.0 ? 1.0 : gainAppoint.convertir (gainDb);
+    const double w = poidsActifOuEq[i];
+    const double k = polarite[i] * gainSortie[i];
+
+    for (int c = 0; c < nbCanauxTroncon; ++c)
+    {
+        const double sec = sec1x[c][i];
+        const double traite = sortie1x[c][i];
+        double y;
+        if (w == 0.0)
+            y = sec;
+        else if (w == 1.0)
+            y = traite * gm;
+        else
+            y = sec + (traite * gm - sec) * w;
+
+        if (k != 1.0)
+            y = y * k;
+        canaux[c][i] = eteindreDenormal (y);
+    }
+}
+
+void Tranche::finirTroncon (int n)
+{
+    gainEntree[0] = gainEntree[n];
+    poidsActif[0] = poidsActif[n];
+    poidsEq[0] = poidsEq[n];
+    poidsBascule[0] = poidsBascule[n];
+    facteurMicro[0] = facteurMicro[n];
+
+    if (fondu && rampeBascule.position >= 1.0)
+    {
+        fondu = false;
+        bancActif = 1 - bancActif;
+        poidsBascule[0] = 0.0;
+    }
+
+    if ((compteur + n) % 32 == 0)
+        assainirTout();
+}
+
+void Tranche::assainirTout()
+{
+    for (auto& e : etatsPreampli)
+    {
+        for (auto* x : { &e.flux, &e.passeHaut4, &e.lissageCouleur, &e.fluxSortie })
+            assainirEtat (*x);
+        assainirEtats (e.passeHaut8);
+        assainirEtats (e.passeBas1);
+        assainirEtats (e.passeBas2);
+    }
+
+    const auto assainirBanc = [] (EtatBanc& e)
+    {
+        assainirEtat (e.unPole);
+        assainirEtat (e.aigu);
+        assainirEtats (e.passeHaut);
+        assainirEtats (e.grave);
+        assainirEtats (e.medium);
+    };
+    for (auto& bancsCanal : etatsBancs)
+        for (auto& e : bancsCanal)
+            assainirBanc (e);
+    for (auto& e : etatsReference)
+        assainirBanc (e);
+
+    for (auto& chemin : etatsPonderation)
+        for (auto& canal : chemin)
+            for (auto& section : canal)
+                assainirEtats (section);
+
+    assainirEtat (energieReference);
+    assainirEtat (energieSortie);
+    if (! std::isfinite (correctionBrute))
+        correctionBrute = 0.0;
+}
