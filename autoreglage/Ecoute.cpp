@@ -163,9 +163,9 @@ void Ecoute::traiterBloc (const float* gauche, const float* droite, int n)
     while (i < n)
     {
         const int64_t prochain = prochainBloc();
-        const int fin = (int) std::min<int64_t> (n, i + (prochain - nbEchantillons));
-        for (; i < fin; ++i)
-            traiterEchantillon (gauche[i], droite[i]);
+        const int m = (int) std::min<int64_t> (n - i, prochain - nbEchantillons);
+        traiterSuite (gauche + i, droite + i, m);
+        i += m;
         if (nbEchantillons == prochain)
             completerBlocs();
     }
@@ -178,40 +178,74 @@ int64_t Ecoute::prochainBloc() const
                        finBlocSuivant (nbEchantillons, tailleFft, pasFft) });
 }
 
-void Ecoute::traiterEchantillon (float gauche, float droite)
+// Samples within which no block or frame completes. The running state is
+// copied to locals for the run and written back after it.
+void Ecoute::traiterSuite (const float* gauche, const float* droite, int n)
 {
-    const double L = gauche;
-    const double R = droite;
-    const double M = (L + R) * 0.5;
-    const double S = (L - R) * 0.5;
-    energieMilieu += M * M;
-    energieCote += S * S;
-    produitLR += L * R;
-    energieGauche += L * L;
-    energieDroite += R * R;
+    const bool deuxCanaux = nbCanaux == 2;
+    double eM = energieMilieu, eS = energieCote, eLR = produitLR, eG = energieGauche, eD = energieDroite;
+    double crete = creteVraie;
+    SectionBiquad pre[2] = { ponderation[0].sections[0], ponderation[0].sections[1] };
+    SectionBiquad rlb[2] = { ponderation[1].sections[0], ponderation[1].sections[1] };
+    float h[2][4];
+    std::copy (&historiqueCrete[0][0], &historiqueCrete[0][0] + 8, &h[0][0]);
+    int pK = positionK, pF = positionFft;
+    float* k0 = anneauxK[0].data();
+    float* k1 = anneauxK[1].data();
+    float* milieu = anneauMilieu.data();
+    float* cote = anneauCote.data();
+    int64_t compte = nbEchantillons;
 
-    anneauxK[0][(size_t) positionK] = ponderation[1].sections[0].traiter (ponderation[0].sections[0].traiter (gauche));
-    if (nbCanaux == 2)
-        anneauxK[1][(size_t) positionK] = ponderation[1].sections[1].traiter (ponderation[0].sections[1].traiter (droite));
-    if (++positionK == longueurCourte)
-        positionK = 0;
-
-    for (int c = 0; c < nbCanaux; ++c)
+    for (int i = 0; i < n; ++i)
     {
-        float* p = historiqueCrete[c];
-        p[0] = p[1];
-        p[1] = p[2];
-        p[2] = p[3];
-        p[3] = c == 0 ? gauche : droite;
-        if (nbEchantillons >= 3)
-            creteVraie = std::max (creteVraie, creteEntre (p));
+        const float g = gauche[i], d = droite[i];
+        const double L = g, R = d;
+        const double M = (L + R) * 0.5;
+        const double S = (L - R) * 0.5;
+        eM += M * M;
+        eS += S * S;
+        eLR += L * R;
+        eG += L * L;
+        eD += R * R;
+
+        k0[pK] = rlb[0].traiter (pre[0].traiter (g));
+        if (deuxCanaux)
+            k1[pK] = rlb[1].traiter (pre[1].traiter (d));
+        if (++pK == longueurCourte)
+            pK = 0;
+
+        for (int c = 0; c < (deuxCanaux ? 2 : 1); ++c)
+        {
+            float* p = h[c];
+            p[0] = p[1];
+            p[1] = p[2];
+            p[2] = p[3];
+            p[3] = c == 0 ? g : d;
+            if (compte >= 3)
+                crete = std::max (crete, creteEntre (p));
+        }
+
+        milieu[pF] = (float) M;
+        cote[pF] = (float) S;
+        if (++pF == tailleFft)
+            pF = 0;
+        ++compte;
     }
 
-    anneauMilieu[(size_t) positionFft] = (float) M;
-    anneauCote[(size_t) positionFft] = (float) S;
-    if (++positionFft == tailleFft)
-        positionFft = 0;
-    ++nbEchantillons;
+    energieMilieu = eM;
+    energieCote = eS;
+    produitLR = eLR;
+    energieGauche = eG;
+    energieDroite = eD;
+    creteVraie = crete;
+    ponderation[0].sections[0] = pre[0];
+    ponderation[0].sections[1] = pre[1];
+    ponderation[1].sections[0] = rlb[0];
+    ponderation[1].sections[1] = rlb[1];
+    std::copy (&h[0][0], &h[0][0] + 8, &historiqueCrete[0][0]);
+    positionK = pK;
+    positionFft = pF;
+    nbEchantillons = compte;
 }
 
 void Ecoute::completerBlocs()
@@ -250,12 +284,17 @@ double Ecoute::moyenneCarree (int n) const
 
 void Ecoute::transformerTrame (const std::vector<float>& anneau, std::vector<double>& sommes)
 {
+    // Oldest sample first: the ring from positionFft to its end, then from
+    // its start.
     const int N = tailleFft;
-    for (int i = 0; i < N; ++i)
-    {
-        const int j = i + positionFft < N ? i + positionFft : i + positionFft - N;
-        reel[(size_t) i] = (double) anneau[(size_t) j] * (double) fenetre[(size_t) i];
-    }
+    const int avantBout = N - positionFft;
+    const float* a = anneau.data();
+    const float* w = fenetre.data();
+    double* x = reel.data();
+    for (int i = 0; i < avantBout; ++i)
+        x[i] = (double) a[positionFft + i] * (double) w[i];
+    for (int i = avantBout; i < N; ++i)
+        x[i] = (double) a[i - avantBout] * (double) w[i];
     std::fill (imaginaire.begin(), imaginaire.end(), 0.0);
     calculerFft (reel, imaginaire, cosinus, sinus);
     for (int k = 0; k < N / 2; ++k)

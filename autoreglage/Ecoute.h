@@ -54,7 +54,7 @@ public:
     int64_t nbEchantillons = 0;
 
 private:
-    void traiterEchantillon (float gauche, float droite);
+    void traiterSuite (const float* gauche, const float* droite, int n);
     void completerBlocs();
     int64_t prochainBloc() const;
 };

@@ -11,20 +11,16 @@ namespace
     constexpr double betaKaiser = 7.85726;
     constexpr double pi = 3.14159265358979323846;
 
-    // One output sample: the dot product of the last T inputs with one phase.
-    // Four partial sums in double (each product of two floats is exact in
-    // double), so the loop is not one long chain of dependent additions.
+    // One output sample: the dot product of the last T inputs with one phase,
+    // products of floats accumulated in double. Eight partial sums keep the
+    // additions from forming one long dependent chain.
     float produitPhase (const float* h, const float* c, int taps)
     {
-        double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
-        for (int k = 0; k < taps; k += 4)
-        {
-            s0 += (double) h[k]     * (double) c[k];
-            s1 += (double) h[k + 1] * (double) c[k + 1];
-            s2 += (double) h[k + 2] * (double) c[k + 2];
-            s3 += (double) h[k + 3] * (double) c[k + 3];
-        }
-        return (float) ((s0 + s1) + (s2 + s3));
+        double s[8] = {};
+        for (int k = 0; k < taps; k += 8)
+            for (int j = 0; j < 8; ++j)
+                s[j] += (double) (h[k + j] * c[k + j]);
+        return (float) (((s[0] + s[1]) + (s[2] + s[3])) + ((s[4] + s[5]) + (s[6] + s[7])));
     }
 }
 
@@ -103,6 +99,14 @@ void Reechantillonneur::pousser (const float* entree, int n, std::vector<float>&
     const int T = coefsParPhase;
     const int64_t L = facteurHaut;
     const int64_t M = facteurBas;
+
+    // Output nbSorties stands for input time nbSorties·M/L = base + phase/L;
+    // both advance by M/L per output without a division.
+    int64_t base = (nbSorties * M) / L;
+    int64_t phase = (nbSorties * M) % L;
+    const int64_t pasBase = M / L;
+    const int64_t pasPhase = M % L;
+
     for (int i = 0; i < n; ++i)
     {
         historique[(size_t) position] = entree[i];
@@ -111,11 +115,17 @@ void Reechantillonneur::pousser (const float* entree, int n, std::vector<float>&
             position = 0;
         const int64_t indice = nbEntrees++;
 
-        while ((nbSorties * M) / L + T / 2 <= indice)
+        while (base + T / 2 <= indice)
         {
-            const int64_t phase = (nbSorties * M) % L;
             sortie.push_back (produitPhase (historique.data() + position, coefficients.data() + phase * T, T));
             ++nbSorties;
+            base += pasBase;
+            phase += pasPhase;
+            if (phase >= L)
+            {
+                phase -= L;
+                ++base;
+            }
         }
     }
 }

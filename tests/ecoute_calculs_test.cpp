@@ -64,6 +64,58 @@ TEST (EcouteCalculs, Centile)
     EXPECT_EQ (centile ({ 1.0, 2.0 }, 1.0), 2.0);
 }
 
+TEST (EcouteCalculs, FftIdentiqueAuxPapillonsEnOrdre)
+{
+    // The stages fused two by two give, bit for bit, the plain radix-2
+    // loops: for each stage K, each i < K, each j = i, i + 2K, …
+    for (int N : { 2, 4, 8, 16, 32, 1024, 4096 })
+    {
+        std::vector<double> cosinus, sinus;
+        remplirTablesFft (N, cosinus, sinus);
+        std::mt19937 gen ((unsigned) N + 1);
+        std::uniform_real_distribution<double> u (-1.0, 1.0);
+        std::vector<double> re ((size_t) N), im ((size_t) N);
+        for (int i = 0; i < N; ++i)
+        {
+            re[(size_t) i] = u (gen);
+            im[(size_t) i] = u (gen);
+        }
+        auto xr = re, xi = im;
+        for (int i = 1, j = 0; i < N; ++i)
+        {
+            int bit = N >> 1;
+            for (; (j & bit) != 0; bit >>= 1)
+                j ^= bit;
+            j |= bit;
+            if (i < j)
+            {
+                std::swap (xr[(size_t) i], xr[(size_t) j]);
+                std::swap (xi[(size_t) i], xi[(size_t) j]);
+            }
+        }
+        for (int K = 1; K < N; K *= 2)
+            for (int i = 0; i < K; ++i)
+            {
+                const double wr = cosinus[(size_t) (K - 1 + i)], wi = sinus[(size_t) (K - 1 + i)];
+                for (int j = i; j < N; j += 2 * K)
+                {
+                    const auto a = (size_t) j, b = (size_t) (j + K);
+                    const double tr = wr * xr[b] - wi * xi[b], ti = wr * xi[b] + wi * xr[b];
+                    xr[b] = xr[a] - tr;
+                    xi[b] = xi[a] - ti;
+                    xr[a] = xr[a] + tr;
+                    xi[a] = xi[a] + ti;
+                }
+            }
+        calculerFft (re, im, cosinus, sinus);
+        for (int k = 0; k < N; ++k)
+        {
+            ASSERT_EQ (re[(size_t) k], xr[(size_t) k]) << N << " " << k;
+            ASSERT_EQ (im[(size_t) k], xi[(size_t) k]) << N << " " << k;
+        }
+    }
+}
+
 TEST (EcouteCalculs, FftContreLaTransformeeDirecte)
 {
     for (int N : { 2, 8, 64, 1024 })
