@@ -40,6 +40,20 @@ namespace
         return crete;
     }
 
+    // Sum of the squares of n floats (each square exact in double), in four
+    // partial sums so the additions do not form one dependent chain.
+    double sommeCarres (const float* x, int n)
+    {
+        double s[4] = {};
+        int i = 0;
+        for (; i + 4 <= n; i += 4)
+            for (int j = 0; j < 4; ++j)
+                s[j] += (double) x[i + j] * (double) x[i + j];
+        for (; i < n; ++i)
+            s[0] += (double) x[i] * (double) x[i];
+        return (s[0] + s[1]) + (s[2] + s[3]);
+    }
+
     int exposantAnalyse (double frequence, int plusGrand)
     {
         const long k = std::lround (std::log2 (frequence / 48000.0));
@@ -67,10 +81,11 @@ void Ecoute::preparer (double sampleRate, int numChannels)
         const long long g = std::gcd (entier, sortie);
         const long long haut = sortie / g;
         const long long bas = entier / g;
+        // Both channels get the same design, made once.
         if (haut <= facteurMaximal && bas <= facteurMaximal
-            && concevoirFiltre (reechantillonneurs[0], (int) haut, (int) bas)
-            && concevoirFiltre (reechantillonneurs[1], (int) haut, (int) bas))
+            && concevoirFiltre (reechantillonneurs[0], (int) haut, (int) bas))
         {
+            reechantillonneurs[1] = reechantillonneurs[0];
             frequenceAnalyse = cible;
             reechantillonner = true;
         }
@@ -272,12 +287,7 @@ double Ecoute::moyenneCarree (int n) const
     for (int c = 0; c < nbCanaux; ++c)
     {
         const float* k = anneauxK[c].data();
-        double somme = 0.0;
-        for (int i = debut; i < debut + avantBout; ++i)
-            somme += (double) k[i] * (double) k[i];
-        for (int i = 0; i < n - avantBout; ++i)
-            somme += (double) k[i] * (double) k[i];
-        total += somme / n;
+        total += (sommeCarres (k + debut, avantBout) + sommeCarres (k, n - avantBout)) / n;
     }
     return total;
 }
