@@ -28,15 +28,46 @@ namespace
 
     // Largest of |p1| and the Catmull-Rom spline between p1 and p2 at
     // t = 0.25, 0.5 and 0.75 (p0 … p3 oldest first).
-    double creteEntre (const float* p)
+    inline double creteEntre (const float* p)
     {
         const double p0 = p[0], p1 = p[1], p2 = p[2], p3 = p[3];
         const double c1 = p2 - p0;
         const double c2 = 2.0 * p0 - 5.0 * p1 + 4.0 * p2 - p3;
         const double c3 = -p0 + 3.0 * p1 - 3.0 * p2 + p3;
-        double crete = std::abs (p1);
-        for (double t : { 0.25, 0.5, 0.75 })
-            crete = std::max (crete, std::abs (0.5 * (2.0 * p1 + c1 * t + c2 * (t * t) + c3 * (t * t * t))));
+        const auto spline = [&] (double t) { return std::abs (0.5 * (2.0 * p1 + c1 * t + c2 * (t * t) + c3 * (t * t * t))); };
+        return std::max (std::max (std::abs (p1), spline (0.25)), std::max (spline (0.5), spline (0.75)));
+    }
+
+    // The true-peak estimate over n new samples of one channel: `h` holds
+    // the last four samples before them (oldest first) and after them;
+    // `compte` counts the samples before the first one. From the fourth new
+    // sample on, the four values are read from the input itself, and the
+    // candidates of a stretch are computed apart from their maximum.
+    double creteSuite (const float* x, int n, float* h, int64_t compte, double crete)
+    {
+        int i = 0;
+        for (; i < n && i < 3; ++i)
+        {
+            h[0] = h[1];
+            h[1] = h[2];
+            h[2] = h[3];
+            h[3] = x[i];
+            if (compte + i >= 3)
+                crete = std::max (crete, creteEntre (h));
+        }
+        constexpr int morceau = 256;
+        double candidats[morceau];
+        while (i < n)
+        {
+            const int m = std::min (morceau, n - i);
+            for (int j = 0; j < m; ++j)
+                candidats[j] = creteEntre (x + i + j - 3);
+            for (int j = 0; j < m; ++j)
+                crete = std::max (crete, candidats[j]);
+            i += m;
+        }
+        if (n > 3)
+            std::copy (x + n - 4, x + n, h);
         return crete;
     }
 
@@ -229,16 +260,6 @@ void Ecoute::traiterSuite (const float* gauche, const float* droite, int n)
         if (++pK == longueurCourte)
             pK = 0;
 
-        for (int c = 0; c < (deuxCanaux ? 2 : 1); ++c)
-        {
-            float* p = h[c];
-            p[0] = p[1];
-            p[1] = p[2];
-            p[2] = p[3];
-            p[3] = c == 0 ? g : d;
-            if (compte >= 3)
-                crete = std::max (crete, creteEntre (p));
-        }
 
         milieu[pF] = (float) M;
         cote[pF] = (float) S;
@@ -246,6 +267,10 @@ void Ecoute::traiterSuite (const float* gauche, const float* droite, int n)
             pF = 0;
         ++compte;
     }
+
+    crete = creteSuite (gauche, n, h[0], nbEchantillons, crete);
+    if (deuxCanaux)
+        crete = creteSuite (droite, n, h[1], nbEchantillons, crete);
 
     energieMilieu = eM;
     energieCote = eS;

@@ -184,6 +184,32 @@ TEST (EcouteMesure, EstimationCreteVraie)
     EXPECT_NEAR (constante.crete, 20.0 * std::log10 (0.5), 1e-6);
 }
 
+TEST (EcouteMesure, CreteVraieEchantillonParEchantillon)
+{
+    // The estimate against the spline evaluated sample by sample: every
+    // sample but the first and the last two stands once at p1.
+    const auto l = bruitBande (30000, 48000.0, 40.0, 20000.0, -6.0, 15);
+    const auto r = bruitBande (30000, 48000.0, 1000.0, 20000.0, -3.0, 16);
+    double attendue = 0.0;
+    for (const auto* x : { &l, &r })
+    {
+        for (size_t i = 3; i < x->size(); ++i)
+        {
+            const double p0 = (*x)[i - 3], p1 = (*x)[i - 2], p2 = (*x)[i - 1], p3 = (*x)[i];
+            attendue = std::max (attendue, std::abs (p1));
+            for (double t : { 0.25, 0.5, 0.75 })
+                attendue = std::max (attendue, std::abs (0.5 * (2.0 * p1 + (p2 - p0) * t + (2.0 * p0 - 5.0 * p1 + 4.0 * p2 - p3) * t * t
+                                                              + (-p0 + 3.0 * p1 - 3.0 * p2 + p3) * t * t * t)));
+        }
+    }
+    Ecoute e;
+    e.preparer (48000.0, 2);
+    for (int debut = 0, taille = 1; debut < 30000; debut += taille, taille = taille % 7 + 1)
+        e.pousser (l.data() + debut, r.data() + debut, std::min (taille, 30000 - debut));
+    EXPECT_NEAR (e.creteVraie, attendue, 1e-15);
+    EXPECT_NEAR (ecouterTampon (tampon ({ l, r }), 48000.0).crete, 20.0 * std::log10 (attendue), 1e-12);
+}
+
 TEST (EcouteMesure, DecoupageSansEffet)
 {
     for (double fs : { 48000.0, 44100.0 })
