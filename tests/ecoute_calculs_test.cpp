@@ -80,18 +80,18 @@ TEST (EcouteCalculs, FftIdentiqueAuxPapillonsEnOrdre)
             re[(size_t) i] = u (gen);
             im[(size_t) i] = u (gen);
         }
-        auto xr = re, xi = im;
-        for (int i = 1, j = 0; i < N; ++i)
+        // Input n goes to the index whose bits are those of n reversed.
+        int bits = 0;
+        while ((1 << bits) < N)
+            ++bits;
+        std::vector<double> xr ((size_t) N), xi ((size_t) N);
+        for (int n = 0; n < N; ++n)
         {
-            int bit = N >> 1;
-            for (; (j & bit) != 0; bit >>= 1)
-                j ^= bit;
-            j |= bit;
-            if (i < j)
-            {
-                std::swap (xr[(size_t) i], xr[(size_t) j]);
-                std::swap (xi[(size_t) i], xi[(size_t) j]);
-            }
+            int inverse = 0;
+            for (int b = 0; b < bits; ++b)
+                inverse |= ((n >> b) & 1) << (bits - 1 - b);
+            xr[(size_t) inverse] = re[(size_t) n];
+            xi[(size_t) inverse] = im[(size_t) n];
         }
         for (int K = 1; K < N; K *= 2)
             for (int i = 0; i < K; ++i)

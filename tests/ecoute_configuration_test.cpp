@@ -52,22 +52,18 @@ TEST (EcouteConfiguration, A48000)
     EXPECT_GE (e.blocsMomentanes.capacity(), 40000u);
     EXPECT_GE (e.blocsCourts.capacity(), 4000u);
 
-    // The published coefficients, both channel sections alike.
-    for (const auto& s : e.ponderation[0].sections)
+    // The published coefficients (b0, b1, b2, a1, a2 of each stage), both
+    // channel sections alike.
+    const double publiees[2][5] = { { 1.53512485958697, -2.69169618940638, 1.19839281085285, -1.69065929318241, 0.73248077421585 },
+                                    { 1.0, -2.0, 1.0, -1.99004745483398, 0.99007225036621 } };
+    for (int etage = 0; etage < 2; ++etage)
     {
-        EXPECT_EQ (s.b0, 1.53512485958697);
-        EXPECT_EQ (s.b1, -2.69169618940638);
-        EXPECT_EQ (s.b2, 1.19839281085285);
-        EXPECT_EQ (s.a1, -1.69065929318241);
-        EXPECT_EQ (s.a2, 0.73248077421585);
-    }
-    for (const auto& s : e.ponderation[1].sections)
-    {
-        EXPECT_EQ (s.b0, 1.0);
-        EXPECT_EQ (s.b1, -2.0);
-        EXPECT_EQ (s.b2, 1.0);
-        EXPECT_EQ (s.a1, -1.99004745483398);
-        EXPECT_EQ (s.a2, 0.99007225036621);
+        for (const auto& s : e.ponderation[etage].sections)
+        {
+            const double lus[5] = { s.b0, s.b1, s.b2, s.a1, s.a2 };
+            for (int k = 0; k < 5; ++k)
+                EXPECT_EQ (lus[k], publiees[etage][k]) << "stage " << etage << " coefficient " << k;
+        }
     }
 
     // Hann window, symmetric, stored as float; twiddles of stage K at K − 1.
