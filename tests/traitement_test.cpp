@@ -83,7 +83,9 @@ TEST_F (Traitement, CretesDeMesureEtDAffichage)
 
     // Bypassed, the measurement set falls silent and the display set goes on.
     p.dernierSignalMs.store (-1.0);
-    traiter (b, true);
+    auto encore = constant (2, 512, 0.0f);
+    encore.setSample (0, 10, 0.5f);
+    traiter (encore, true);
     EXPECT_EQ (p.creteEntreeMesure.load(), 0.0f);
     EXPECT_EQ (p.creteSortieMesure.load(), 0.0f);
     EXPECT_EQ (p.dernierSignalMs.load(), -1.0);
