@@ -1,28 +1,166 @@
 #pragma once
 
 #include "processor/Reglages.h"
+#include "tranche/Banc.h"
+#include "tranche/Elementaires.h"
+#include "tranche/EtageDemiBande.h"
+#include "tranche/Filtres.h"
 
-// The channel strip's signal chain. (Frame only: the oversampled strip is
-// filled in by its own work.)
+#include <cstdint>
+#include <vector>
+
+// The preamplifier's states of one channel.
+struct EtatPreampli
+{
+    double flux = 0.0;              // input transformer integrator
+    double passeHaut4 = 0.0;        // 4 Hz DC blocker
+    double lissageCouleur = 0.0;    // slow part of the distortion
+    double passeHaut8[2] = { 0.0, 0.0 };
+    double passeBas1[2] = { 0.0, 0.0 };
+    double passeBas2[2] = { 0.0, 0.0 };
+    double fluxSortie = 0.0;        // output transformer integrator, at 2 fs
+};
+
+// One step of a transformer: a trapezoidal one-pole integrator whose output
+// y solves y + g k y^3 = lp, by one Newton step from lp. For a double or a
+// pair of channels.
+template <typename V>
+inline V saturerCubique (V entree, V& etat, double g, V k)
+{
+    const V lp = etat + V (g) * (entree - etat);
+    const V y = lp - V (g) * k * (lp * lp * lp) / (V (1.0) + V (3.0 * g) * k * (lp * lp));
+    etat = V (2.0) * y - etat;
+    return y;
+}
+
+// The signal chain of the channel strip: oversampled preamplifier model,
+// equaliser at twice the host rate, output stage, auto gain, output gain and
+// polarity, with a fixed latency (104 host samples at 16x, 102 at 8x, 99 at
+// 4x). Blocks of one or two channels are processed in place, in pieces of at
+// most 32 samples that never cross a multiple of 32 of the running count, so
+// that the result does not depend on the host's block size. Nothing in
+// `traiter` allocates, locks or waits.
 class Tranche
 {
 public:
-    Tranche() = default;
+    Tranche();
+    ~Tranche();
+    Tranche (const Tranche&) = delete;
+    Tranche& operator= (const Tranche&) = delete;
 
+    // Prepares for a host rate and a channel count and resets every state.
+    // A rate no host gives (not finite, below 8 kHz or above 768 kHz) is taken
+    // as 48 kHz; `facteurForce` 4 forces 4x oversampling, anything else
+    // chooses by rate; `blocMax` is not needed (pieces are at most 32 long).
     void preparer (double frequenceHote, int blocMax, int canaux, int facteurForce);
+
+    // Processes nbEchantillons samples of each channel in place. Does nothing
+    // before `preparer`.
     void traiter (float* const* canaux, int nbCanauxBloc, int nbEchantillons, const Reglages& reglages);
+
+    // Magnitude in dB of one equaliser section (negative: all of them; 0..3:
+    // high-pass, LOW, MID, HIGH; 4: the fixed filters of the preamplifier
+    // path) for these settings, the first channel's design.
     double reponseDb (const Reglages& reglages, int section, double frequenceHz) const;
+
+    // The curve the editor draws: fixed filters plus the equaliser when in.
     double reponseCourbeDb (const Reglages& reglages, double frequenceHz) const;
 
+    // Configuration, written by `preparer`.
     double frequence = 48000.0;
     int nbCanaux = 2;
     int facteur = 16;
     int nbEtages = 4;
     int latence = 1;
+    int retardAlignement = 0;   // samples at facteur x fs
+    int retardClair = 0;        // samples at 2 fs
+    int retardParite = 0;       // samples at 2 fs
+    std::vector<EtageDemiBande> etages;
     bool estPrepare = false;
-    bool modeMesure = false;
+    bool premierAppel = true;
+    bool modeMesure = false;    // auto-gain correction held toward 0 dB
+    double tempsLissage = 0.012;
+    double coefGains = 1.0, coefSortie = 1.0, pasRampe = 1.0, coefEnergies = 1.0, coefCorrection = 1.0;
+
+    // Control values in dB, in this order: LOW, MID and HIGH gains, drive,
+    // output.
+    enum { grave, medium, aigu, poussee, sortie, nbCommandes };
+    double cibles[nbCommandes] = {};
+    double courants[nbCommandes] = {};
+
+    Rampe rampeActif, rampeEq, rampeActifOuEq, rampeBascule, rampeMicro, rampeAutoGain, rampePhase;
+
+    // Two equaliser banks per channel, cross-faded when a frequency or the
+    // high-pass changes.
+    SelectionBanc selections[2];
+    SelectionBanc selectionCible;
+    int bancActif = 0;
+    bool fondu = false;
+    Banc bancs[2][2];               // [bank][channel], at 2 fs
+    Banc bancsPrecedents[2][2];
+    Banc bancsReference[2];         // [channel], at fs
+    EtatBanc etatsBancs[2][2];
+    EtatBanc etatsReference[2];
+
+    // Preamplifier and output stage.
+    EtatPreampli etatsPreampli[2];
+    double gTransfo = 0.0, gTransfoSortie = 0.0, gPasseHaut4 = 0.0, coefCouleur = 1.0;
+    CoefsSvf svfPasseHaut8, svfPasseBas1, svfPasseBas2;
+    double asymetrie[2] = {};
+    double kTransfoEntree[2] = {};
+    double kTransfoSortie[2] = {};
+
+    // Auto gain: K weighting after a 12 kHz low-pass, at fs.
+    Biquad preFiltre, filtreRlb, passeBasPonderation[2];
+    double etatsPonderation[2][2][4][2] = {};   // [reference, processed][channel][section]
+    double energieReference = 0.0, energieSortie = 0.0, correctionBrute = 0.0;
+
+    // Delay lines, one per channel, with write positions shared by both.
+    std::vector<float> ligneSec[2], ligneAlignement[2], ligneClaire[2], ligneParite[2];
+    int posSec = 0, posAlignement = 0, posClaire = 0, posParite = 0;
+
+    // Working storage of one piece. Each scratch buffer holds both channels'
+    // signals above 2 fs, so that the preamplifier runs them side by side.
+    std::vector<float> tampons[2];
+    double gainEntree[33] = {}, poidsActif[33] = {}, poidsEq[33] = {}, poidsBascule[33] = {}, facteurMicro[33] = {};
+    double poidsActifOuEq[32] = {}, gainSortie[32] = {}, poidsAutoGain[32] = {}, polarite[32] = {}, pousseeDb[32] = {};
+    float entree1x[2][32] = {}, clair2x[2][64] = {}, preampli2x[2][64] = {}, sortie2x[2][64] = {};
+    float sortie1x[2][32] = {}, sec1x[2][32] = {};
+    double couleurs[2][32] = {};    // colour of each host sample of the piece, per channel
+
+    // Values offered to the users of the chain.
     double energieCouleur = 0.0;
     double energieSignal = 0.0;
-    double correction = 0.0;
-    double gainApplique = 0.0;
+    double correction = 0.0;        // dB
+    double gainApplique = 0.0;      // dB
+    std::int64_t compteur = 0;
+
+    // The largest input the chain accepts: anything beyond is limited to it,
+    // so that a huge but finite sample cannot overflow the float sums of the
+    // half-band filters into infinities.
+    static constexpr float entreeMax = 1.0e8f;
+
+private:
+    void reglerLissage (double secondes);
+    void reinitialiser();
+    void concevoirPreampli();
+    void concevoirPonderation();
+
+    void traiterTroncon (float* const* canaux, int nbCanauxTroncon, int n);
+    void basculerBancs();
+    void calculerCommandes (int n);
+    template <typename V> void traiterCanaux (float* const* canaux, int n, int phase);
+    void monter (int canal, int n);
+    void descendre (int canal, int n);
+    template <typename V> void traiterPreampli (int nbHote);
+    double traiterDeuxFois (int canal, int n, int phase);
+    double gainAutomatique (int i, int nbCanauxTroncon);
+    void melanger (float* const* canaux, int nbCanauxTroncon, int i, double gainDb);
+    void finirTroncon (int n);
+    void assainirTout();
+
+    void concevoirBancs();
+    double egaliser (int banc, int canal, double x, double u);
+
+    float* tampon (int lequel, int canal);
 };

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// Small pieces of arithmetic shared by every part of the chain.
+
+constexpr double pi = 3.14159265358979323846;
+
+// Raised-cosine weight of a switch ramp: 0 at or below 0, 1 at or above 1.
+double courbeCosinus (double position);
+
+// Per-sample coefficient of a one-pole that follows its target with time
+// constant t seconds at rate fs; 1 (an immediate jump) when t is not positive.
+double coefLissage (double t, double fs);
+
+// x limited to bas..haut, siNaN when x is not a number.
+double borner (double x, double bas, double haut, double siNaN);
+
+// The float the chain stores for x: 0 when |x| < 1e-30, so that denormal
+// numbers never build up in the buffers and delay lines.
+float eteindreDenormal (double x);
+
+// A filter state that has run away (1e15 or more, NaN) or sunk below 1e-30
+// is set back to 0.
+void assainirEtat (double& etat);
+void assainirEtats (double etats[2]);
+
+// A switch moving linearly between 0 and 1; its weight is courbeCosinus of
+// the position.
+struct Rampe
+{
+    double position = 1.0;
+    double cible = 1.0;
+};
+
+// One step of the one-pole smoothing of a control value toward its target;
+// it lands on the target once closer than 1e-6.
+void lisser (double& valeur, double cible, double coef);
+
+// One step of a ramp toward its target, never past it.
+void avancerRampe (Rampe& rampe, double pas);
+
+// Length of the next piece of a block: pieces never cross a multiple of 32
+// of the running sample count.
+int longueurTroncon (std::int64_t compteur, int restants);
+
+// One sample through a delay line of the ring's length: the stored sample
+// comes out and x takes its slot.
+inline float retarder (std::vector<float>& ligne, int position, float x)
+{
+    const float sortie = ligne[(std::size_t) position];
+    ligne[(std::size_t) position] = x;
+    return sortie;
+}

@@ -1,0 +1,217 @@
+#include "tranche/EtageDemiBande.h"
+
+#include "tranche/Elementaires.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <emmintrin.h>
+
+const ConceptionEtage tableEtages[4] = { { 44, 125.0 }, { 9, 130.0 }, { 6, 140.0 }, { 5, 145.0 } };
+
+double besselI0 (double x)
+{
+    double somme = 1.0, terme = 1.0;
+    for (int k = 1; k < 60; ++k)
+    {
+        const double r = x / (2.0 * k);
+        terme *= r * r;
+        somme += terme;
+        if (terme < 1e-17 * somme)
+            break;
+    }
+    return somme;
+}
+
+void EtageDemiBande::concevoir (int demiOrdre, double attenuationDb)
+{
+    n = demiOrdre;
+    const int nbPrises = 4 * n + 3;
+    const int milieu = 2 * n + 1;
+    const double beta = 0.1102 * (attenuationDb - 8.7);
+    const double i0Beta = besselI0 (beta);
+
+    std::vector<double> h ((size_t) nbPrises, 0.0);
+    double sommeImpaires = 0.0;
+    for (int m = 0; m < nbPrises; ++m)
+    {
+        const int d = m - milieu;
+        if (d == 0)
+            h[(size_t) m] = 0.5;
+        else if (d % 2 != 0)
+        {
+            const double x = pi * d / 2.0;
+            const double r = (double) d / milieu;
+            h[(size_t) m] = 0.5 * std::sin (x) / x * besselI0 (beta * std::sqrt (std::max (1.0 - r * r, 0.0))) / i0Beta;
+            sommeImpaires += h[(size_t) m];
+        }
+    }
+
+    coefficients.assign ((size_t) n + 1, 0.0f);
+    for (int k = 0; k <= n; ++k)
+        coefficients[(size_t) k] = (float) (2.0 * (h[(size_t) (2 * k)] * (0.5 / sommeImpaires)));
+}
+
+void EtageDemiBande::allouer()
+{
+    for (auto& e : etats)
+    {
+        e.interpolation.assign ((size_t) (4 * n + 4), 0.0f);
+        e.decimation.assign ((size_t) (4 * n + 4), 0.0f);
+        e.centre.assign ((size_t) (2 * n + 4), 0.0f);
+        e.posInterpolation = e.posDecimation = e.posCentre = 0;
+    }
+}
+
+void EtageDemiBande::effacer()
+{
+    for (auto& e : etats)
+    {
+        std::fill (e.interpolation.begin(), e.interpolation.end(), 0.0f);
+        std::fill (e.decimation.begin(), e.decimation.end(), 0.0f);
+        std::fill (e.centre.begin(), e.centre.end(), 0.0f);
+        e.posInterpolation = e.posDecimation = e.posCentre = 0;
+    }
+}
+
+namespace
+{
+// Largest ring length (2n + 2 with n = 44) and the window a call reads:
+// the ring's history followed by the new inputs, padded for the last group.
+constexpr int anneauMax = 90;
+constexpr int fenetreMax = anneauMax + EtageDemiBande::entreesMax + 4;
+
+// x, or 0 where |x| < 1e-30.
+inline __m128 eteindre (__m128 x)
+{
+    const __m128 magnitude = _mm_andnot_ps (_mm_set1_ps (-0.0f), x);
+    return _mm_andnot_ps (_mm_cmplt_ps (magnitude, _mm_set1_ps (1e-30f)), x);
+}
+
+// Four outputs i..i+3 of sum_k c_k (w[2n+1+i-k] + w[i+k]), each summed in
+// order of k, with `groupes` such quads side by side so that their additions
+// overlap.
+template <int groupes>
+inline void sommesSymetriques (const float* w, const float* c, int n, int i, __m128* acc)
+{
+    for (int g = 0; g < groupes; ++g)
+        acc[g] = _mm_setzero_ps();
+
+    const float* haut = w + 2 * n + 1 + i;
+    const float* bas = w + i;
+    for (int k = 0; k <= n; ++k)
+    {
+        const __m128 ck = _mm_set1_ps (c[k]);
+        for (int g = 0; g < groupes; ++g)
+        {
+            const __m128 paire = _mm_add_ps (_mm_loadu_ps (haut + 4 * g - k), _mm_loadu_ps (bas + 4 * g + k));
+            acc[g] = _mm_add_ps (acc[g], _mm_mul_ps (ck, paire));
+        }
+    }
+}
+
+// Runs `ecrire` (i, quad) over every quad of outputs 0..nombre-1, four quads
+// at a time where possible. Outputs past `nombre` in the last quad are
+// computed from padding and must be dropped by `ecrire`.
+template <typename Ecriture>
+void parcourir (const float* w, const float* c, int n, int nombre, Ecriture&& ecrire)
+{
+    int i = 0;
+    for (; i + 16 <= nombre; i += 16)
+    {
+        __m128 acc[4];
+        sommesSymetriques<4> (w, c, n, i, acc);
+        for (int g = 0; g < 4; ++g)
+            ecrire (i + 4 * g, acc[g]);
+    }
+    for (; i < nombre; i += 4)
+    {
+        __m128 acc[1];
+        sommesSymetriques<1> (w, c, n, i, acc);
+        ecrire (i, acc[0]);
+    }
+}
+
+// Copies the ring's most recent `longueur` - 1 samples (oldest first) to the
+// window and appends the new inputs.
+void remplirFenetre (float* fenetre, const std::vector<float>& anneau, int pos, int longueur,
+                     const float* nouveaux, int nbNouveaux, int pas)
+{
+    std::memcpy (fenetre, anneau.data() + pos + 1, sizeof (float) * (size_t) (longueur - 1));
+    float* suite = fenetre + longueur - 1;
+    for (int i = 0; i < nbNouveaux; ++i)
+        suite[i] = nouveaux[i * pas];
+    std::fill (suite + nbNouveaux, suite + nbNouveaux + 4, 0.0f);
+}
+
+// Writes the new inputs into a ring stored twice over.
+void ecrireAnneau (std::vector<float>& anneau, int& pos, int longueur, const float* nouveaux, int nbNouveaux, int pas)
+{
+    for (int i = 0; i < nbNouveaux; ++i)
+    {
+        const float x = nouveaux[i * pas];
+        anneau[(size_t) pos] = x;
+        anneau[(size_t) (pos + longueur)] = x;
+        if (++pos == longueur)
+            pos = 0;
+    }
+}
+
+// Stores the first `utiles` lanes of a quad.
+inline void stockerPartiel (float* destination, __m128 x, int utiles)
+{
+    if (utiles >= 4)
+    {
+        _mm_storeu_ps (destination, x);
+        return;
+    }
+    alignas (16) float t[4];
+    _mm_store_ps (t, x);
+    std::copy (t, t + utiles, destination);
+}
+} // namespace
+
+void EtageDemiBande::interpoler (int canal, const float* source, float* destination, int nbSource)
+{
+    auto& e = etats[canal];
+    const int longueur = 2 * n + 2;
+    alignas (16) float fenetre[fenetreMax];
+    remplirFenetre (fenetre, e.interpolation, e.posInterpolation, longueur, source, nbSource, 1);
+
+    // The even phase is the filtered sum, the odd phase the input n samples
+    // back (the centre tap).
+    const float* centre = fenetre + n + 1;
+    parcourir (fenetre, coefficients.data(), n, nbSource, [&] (int i, __m128 pairs)
+    {
+        pairs = eteindre (pairs);
+        const __m128 impairs = eteindre (_mm_loadu_ps (centre + i));
+        const int utiles = std::min (nbSource - i, 4);
+        stockerPartiel (destination + 2 * i, _mm_unpacklo_ps (pairs, impairs), 2 * utiles);
+        if (utiles > 2)
+            stockerPartiel (destination + 2 * i + 4, _mm_unpackhi_ps (pairs, impairs), 2 * utiles - 4);
+    });
+
+    ecrireAnneau (e.interpolation, e.posInterpolation, longueur, source, nbSource, 1);
+}
+
+void EtageDemiBande::decimer (int canal, const float* source, float* destination, int nbDestination)
+{
+    auto& e = etats[canal];
+    const int longueur = 2 * n + 2;
+    const int longueurCentre = n + 2;
+    alignas (16) float pairs[fenetreMax];
+    alignas (16) float impairs[fenetreMax];
+    remplirFenetre (pairs, e.decimation, e.posDecimation, longueur, source, nbDestination, 2);
+    remplirFenetre (impairs, e.centre, e.posCentre, longueurCentre, source + 1, nbDestination, 2);
+
+    // The odd input n + 1 outputs back is the centre term.
+    const __m128 demi = _mm_set1_ps (0.5f);
+    parcourir (pairs, coefficients.data(), n, nbDestination, [&] (int i, __m128 acc)
+    {
+        const __m128 y = _mm_mul_ps (demi, _mm_add_ps (acc, _mm_loadu_ps (impairs + i)));
+        stockerPartiel (destination + i, eteindre (y), std::min (nbDestination - i, 4));
+    });
+
+    ecrireAnneau (e.decimation, e.posDecimation, longueur, source, nbDestination, 2);
+    ecrireAnneau (e.centre, e.posCentre, longueurCentre, source + 1, nbDestination, 2);
+}

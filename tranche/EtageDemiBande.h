@@ -1,0 +1,56 @@
+#pragma once
+
+#include <vector>
+
+// Modified Bessel function of the first kind, order 0 (Kaiser window).
+double besselI0 (double x);
+
+// The state of one channel of a stage: three rings written twice over, so
+// that the most recent samples always lie side by side.
+struct EtatEtage
+{
+    std::vector<float> interpolation;   // 2n + 2 inputs
+    std::vector<float> decimation;      // 2n + 2 even inputs
+    std::vector<float> centre;          // n + 2 odd inputs
+    int posInterpolation = 0;
+    int posDecimation = 0;
+    int posCentre = 0;
+};
+
+// One 2x stage: a linear-phase half-band FIR with a Kaiser window, of 4n + 3
+// taps at the higher rate centred on tap 2n + 1, used as a polyphase
+// interpolator on the way up and as a polyphase decimator on the way down.
+// Only the n + 1 distinct non-zero taps off the centre are stored; the centre
+// tap is 0.5 and the other even-distance taps are 0.
+class EtageDemiBande
+{
+public:
+    // The largest number of inputs one call takes (32 host samples at 8 fs).
+    static constexpr int entreesMax = 256;
+
+    void concevoir (int demiOrdre, double attenuationDb);
+    void allouer();
+    void effacer();
+
+    // 2 x nbSource samples to destination; delays by 2n + 1 samples of the
+    // higher rate.
+    void interpoler (int canal, const float* source, float* destination, int nbSource);
+
+    // nbDestination samples from 2 x nbDestination source samples; delays
+    // by 2n + 1 samples of the higher rate.
+    void decimer (int canal, const float* source, float* destination, int nbDestination);
+
+    int n = 0;
+    std::vector<float> coefficients;    // c_k = 2 h[2k], k = 0..n
+    EtatEtage etats[2];
+};
+
+// Half-order and stop-band attenuation of stage j (j = 0 works between fs
+// and 2 fs).
+struct ConceptionEtage
+{
+    int n;
+    double attenuationDb;
+};
+
+extern const ConceptionEtage tableEtages[4];
