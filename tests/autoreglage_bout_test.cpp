@@ -29,6 +29,69 @@ struct Hote : juce::AudioProcessorListener
     std::map<int, int> valeurs, debuts, fins;
 };
 
+// A prepared processor, driven as a host and the Auto button drive it.
+class ProcesseurJoue
+{
+protected:
+    static constexpr double fs = 48000.0;
+    static constexpr int bloc = 512;
+
+    ProcesseurJoue() { p.prepareToPlay (fs, bloc); }
+
+    void regler (const char* id, float brut)
+    {
+        auto* param = p.parametres.getParameter (id);
+        param->setValueNotifyingHost (param->convertTo0to1 (brut));
+    }
+
+    float brut (const juce::String& id)
+    {
+        auto* param = p.parametres.getParameter (id);
+        return param->convertFrom0to1 (param->getValue());
+    }
+
+    std::vector<float> normalisees()
+    {
+        std::vector<float> v;
+        for (auto* param : p.getParameters())
+            v.push_back (param->getValue());
+        return v;
+    }
+
+    juce::String texte()
+    {
+        const std::lock_guard<std::mutex> garde (a.verrou);
+        return a.texte;
+    }
+
+    // Plays the track block by block through processBlock.
+    void jouer (const juce::AudioBuffer<float>& piste)
+    {
+        juce::AudioBuffer<float> b (piste.getNumChannels(), bloc);
+        juce::MidiBuffer midi;
+        for (int s = 0; s + bloc <= piste.getNumSamples(); s += bloc)
+        {
+            for (int c = 0; c < piste.getNumChannels(); ++c)
+                b.copyFrom (c, 0, piste, c, s, bloc);
+            p.processBlock (b, midi);
+        }
+    }
+
+    // Ends the listening as the 25 s deadline does, and waits for the
+    // analysis.
+    void analyser()
+    {
+        a.debut -= 25000.0;
+        a.timerCallback();
+        ASSERT_EQ (a.etat.load(), Auto::traitement);
+        while (! a.calculFini.load())
+            std::this_thread::sleep_for (std::chrono::milliseconds (2));
+    }
+
+    ConsoleProcessor p;
+    Auto& a = p.autoReglage;
+};
+
 struct Piste
 {
     const char* nom;
@@ -36,15 +99,11 @@ struct Piste
     const char* debutTexte;
 };
 
-class AutoDeBoutEnBout : public testing::TestWithParam<Piste>
+class AutoDeBoutEnBout : public ProcesseurJoue, public testing::TestWithParam<Piste>
 {
 protected:
-    static constexpr double fs = 48000.0;
-    static constexpr int bloc = 512;
-
     void SetUp() override
     {
-        p.prepareToPlay (fs, bloc);
         p.membre.changerPiste (GetParam().nom);
 
         // A setting of its own before the request, for the undo to restore.
@@ -57,54 +116,6 @@ protected:
         regler ("autoGain", 0.0f);
         regler ("phase", 1.0f);
     }
-
-    void regler (const char* id, float brut)
-    {
-        auto* param = p.parametres.getParameter (id);
-        param->setValueNotifyingHost (param->convertTo0to1 (brut));
-    }
-
-    std::vector<float> normalisees()
-    {
-        std::vector<float> v;
-        for (auto* param : p.getParameters())
-            v.push_back (param->getValue());
-        return v;
-    }
-
-    float brut (const juce::String& id)
-    {
-        auto* param = p.parametres.getParameter (id);
-        return param->convertFrom0to1 (param->getValue());
-    }
-
-    juce::String texte()
-    {
-        const std::lock_guard<std::mutex> garde (a.verrou);
-        return a.texte;
-    }
-
-    // Plays the track block by block through processBlock, as a host does.
-    void jouer (const juce::AudioBuffer<float>& piste)
-    {
-        juce::AudioBuffer<float> b (2, bloc);
-        juce::MidiBuffer midi;
-        for (int s = 0; s + bloc <= piste.getNumSamples() && a.enEcoute.load(); s += bloc)
-        {
-            for (int c = 0; c < 2; ++c)
-                b.copyFrom (c, 0, piste, c, s, bloc);
-            p.processBlock (b, midi);
-        }
-    }
-
-    void attendreCalcul()
-    {
-        while (! a.calculFini.load())
-            std::this_thread::sleep_for (std::chrono::milliseconds (2));
-    }
-
-    ConsoleProcessor p;
-    Auto& a = p.autoReglage;
 };
 
 TEST_P (AutoDeBoutEnBout, EcouteProposeAppliqueEtDefait)
@@ -117,10 +128,7 @@ TEST_P (AutoDeBoutEnBout, EcouteProposeAppliqueEtDefait)
     jouer (piste);
     EXPECT_EQ (a.nbCaptures.load(), a.capture.getNumSamples());
     EXPECT_FALSE (a.enEcoute.load());
-
-    a.timerCallback();
-    ASSERT_EQ (a.etat.load(), Auto::traitement);
-    attendreCalcul();
+    analyser();
 
     // What the analysis proposes for this recording and this name.
     const auto attendu = morvane::autoreglage::construireResultat (a.copie, fs, GetParam().nom);
@@ -183,39 +191,8 @@ INSTANTIATE_TEST_SUITE_P (Pistes, AutoDeBoutEnBout,
                                            Piste { "", sig::cymbale, "Charley / percussions (d'après le son) → " }),
                           nomDuCas);
 
-class AutoEchecs : public testing::Test
+class AutoEchecs : public ProcesseurJoue, public testing::Test
 {
-protected:
-    void SetUp() override { p.prepareToPlay (48000.0, 512); }
-
-    juce::String texte()
-    {
-        const std::lock_guard<std::mutex> garde (a.verrou);
-        return a.texte;
-    }
-
-    void jouer (const juce::AudioBuffer<float>& piste)
-    {
-        juce::AudioBuffer<float> b (piste.getNumChannels(), 512);
-        juce::MidiBuffer midi;
-        for (int s = 0; s + 512 <= piste.getNumSamples(); s += 512)
-        {
-            for (int c = 0; c < piste.getNumChannels(); ++c)
-                b.copyFrom (c, 0, piste, c, s, 512);
-            p.processBlock (b, midi);
-        }
-    }
-
-    std::vector<float> normalisees()
-    {
-        std::vector<float> v;
-        for (auto* param : p.getParameters())
-            v.push_back (param->getValue());
-        return v;
-    }
-
-    ConsoleProcessor p;
-    Auto& a = p.autoReglage;
 };
 
 // A change of rate while listening drops what was heard; after 25 s the
@@ -227,7 +204,7 @@ TEST_F (AutoEchecs, ChangementDeFrequencePendantLEcoute)
     jouer (sig::voixHarmonique (2, 48000.0, 1.0));
     EXPECT_GT (a.nbCaptures.load(), 40000);
 
-    p.prepareToPlay (44100.0, 512);
+    p.prepareToPlay (44100.0, bloc);
     EXPECT_FALSE (a.enEcoute.load());
     EXPECT_EQ (a.nbCaptures.load(), 0);
     EXPECT_EQ (a.capture.getNumSamples(), 264600);
@@ -256,12 +233,7 @@ TEST_F (AutoEchecs, EnregistrementTropFaiblePourEtreMesure)
             clics.setSample (c, i + 100, 0.002f);
     jouer (clics);
     EXPECT_EQ (a.nbCaptures.load(), clics.getNumSamples());
-
-    a.debut -= 25000.0;
-    a.timerCallback();
-    ASSERT_EQ (a.etat.load(), Auto::traitement);
-    while (! a.calculFini.load())
-        std::this_thread::sleep_for (std::chrono::milliseconds (2));
+    analyser();
     a.timerCallback();
     EXPECT_EQ (a.etat.load(), Auto::echec);
     EXPECT_EQ (texte(), texteUtf8 ("Auto : le calcul a échoué."));

@@ -1,4 +1,5 @@
 #include "autoreglage/NomPiste.h"
+#include "autoreglage_bilans.h"
 #include "processor/Textes.h"
 
 #include <gtest/gtest.h>
@@ -15,17 +16,6 @@ int categorieDuNom (const char* nom, const Bilan& bilan = {})
     const bool decide = reconnaitreNom (texteUtf8 (nom), bilan, p);
     EXPECT_EQ (decide, p.categorie != -1) << nom;
     return p.categorie;
-}
-
-Bilan bilanAvecBandes (std::initializer_list<double> bandes)
-{
-    Bilan b;
-    b.valide = true;
-    b.spectreValide = true;
-    int i = 0;
-    for (double x : bandes)
-        b.bandes[i++] = x;
-    return b;
 }
 
 TEST (NomPiste, TableDesNoms)

@@ -1,5 +1,6 @@
 #include "autoreglage/Categorie.h"
 #include "autoreglage/SonPiste.h"
+#include "autoreglage_bilans.h"
 
 #include <gtest/gtest.h>
 
@@ -30,18 +31,6 @@ juce::AudioBuffer<float> coups (int canaux, double fs, double duree)
         for (int i = 0; i < (int) (0.1 * fs); ++i)
             for (int c = 0; c < canaux; ++c)
                 b.setSample (c, (int) (debut * fs) + i, (float) (0.8 * std::exp (-i / (0.02 * fs)) * std::sin (2 * M_PI * 3000 * i / fs)));
-    return b;
-}
-
-Bilan bilanDe (std::initializer_list<double> bandes, bool stereo = false, bool spectre = true)
-{
-    Bilan b;
-    b.valide = true;
-    b.spectreValide = spectre;
-    b.stereo = stereo;
-    int i = 0;
-    for (double x : bandes)
-        b.bandes[i++] = x;
     return b;
 }
 
@@ -156,18 +145,18 @@ TEST (SonPiste, CategorieParLeSon)
     silence.clear();
 
     const struct { const char* nom; const juce::AudioBuffer<float>* b; Bilan bilan; int categorie; } cas[] = {
-        { "coups sans spectre", &percussif, bilanDe ({ 0, 0, 0, 0, 0, 0 }, false, false), batterie },
-        { "coups graves", &percussif, bilanDe ({ -3.9, -40, -10, -10, -10, -10 }), kick },
-        { "coups aigus", &percussif, bilanDe ({ -4, -40, -10, -10, -10, -7.9 }), charley },
-        { "coups presents", &percussif, bilanDe ({ -4, -40, -10, -10, -4.9, -40 }), charley },
-        { "coups medium", &percussif, bilanDe ({ -4, -40, -1, -10, -5, -8 }), batterie },
-        { "mix stereo", &tenu, bilanDe ({ -13.9, -40, -40, -15.9, -40, -29.9 }, true), bus },
-        { "mix mono", &tenu, bilanDe ({ -13.9, -40, -40, -15.9, -40, -29.9 }, false), voixOuInstrument },
-        { "stereo sans aigus", &tenu, bilanDe ({ -13.9, -40, -40, -15.9, -40, -30 }, true), voixOuInstrument },
-        { "sub", &tenu, bilanDe ({ -2, -10, -40, -40, -40, -40 }), sub },
-        { "basse", &tenu, bilanDe ({ -5, -3, -40, -40, -40, -40 }), basse },
-        { "cymbale tenue", &tenu, bilanDe ({ -40, -40, -40, -40, -4, -40 }), charley },
-        { "voix", &tenu, bilanDe ({ -30, -20, -6, -2, -9, -20 }), voixOuInstrument },
+        { "coups sans spectre", &percussif, bilanAvecBandes ({ 0, 0, 0, 0, 0, 0 }, false, false), batterie },
+        { "coups graves", &percussif, bilanAvecBandes ({ -3.9, -40, -10, -10, -10, -10 }), kick },
+        { "coups aigus", &percussif, bilanAvecBandes ({ -4, -40, -10, -10, -10, -7.9 }), charley },
+        { "coups presents", &percussif, bilanAvecBandes ({ -4, -40, -10, -10, -4.9, -40 }), charley },
+        { "coups medium", &percussif, bilanAvecBandes ({ -4, -40, -1, -10, -5, -8 }), batterie },
+        { "mix stereo", &tenu, bilanAvecBandes ({ -13.9, -40, -40, -15.9, -40, -29.9 }, true), bus },
+        { "mix mono", &tenu, bilanAvecBandes ({ -13.9, -40, -40, -15.9, -40, -29.9 }, false), voixOuInstrument },
+        { "stereo sans aigus", &tenu, bilanAvecBandes ({ -13.9, -40, -40, -15.9, -40, -30 }, true), voixOuInstrument },
+        { "sub", &tenu, bilanAvecBandes ({ -2, -10, -40, -40, -40, -40 }), sub },
+        { "basse", &tenu, bilanAvecBandes ({ -5, -3, -40, -40, -40, -40 }), basse },
+        { "cymbale tenue", &tenu, bilanAvecBandes ({ -40, -40, -40, -40, -4, -40 }), charley },
+        { "voix", &tenu, bilanAvecBandes ({ -30, -20, -6, -2, -9, -20 }), voixOuInstrument },
         { "silence", &silence, Bilan(), voixOuInstrument },
     };
     for (const auto& c : cas)
