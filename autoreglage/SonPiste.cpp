@@ -1,6 +1,5 @@
 #include "autoreglage/SonPiste.h"
 
-#include "autoreglage/Categorie.h"
 #include "autoreglage/ClassePiste.h"
 
 #include <algorithm>
@@ -82,7 +81,7 @@ bool estPercussif (const std::vector<double>& env)
     return retenus >= 3 && 5 * decroissants >= 3 * retenus;
 }
 
-int categorieParSon (const juce::AudioBuffer<float>& buffer, double sampleRate, const Bilan& bilan)
+Categorie categorieParSon (const juce::AudioBuffer<float>& buffer, double sampleRate, const Bilan& bilan)
 {
     const auto& b = bilan.bandes;
     const double graves = std::max (b[0], b[1]);
@@ -104,7 +103,7 @@ int categorieParSon (const juce::AudioBuffer<float>& buffer, double sampleRate, 
 
     const auto classe = classerParSpectre (bilan);
     if (classe == ClassePiste::charley || classe == ClassePiste::basse || classe == ClassePiste::sub)
-        return categorieDeClasse (classe);
+        return (Categorie) categorieDeClasse (classe);
     return voixOuInstrument;
 }
 } // namespace morvane::autoreglage

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "autoreglage/Bilan.h"
+#include "autoreglage/Categorie.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -18,5 +19,5 @@ bool estPercussif (const std::vector<double>& enveloppe);
 
 // The category the sound alone suggests, for a track whose name decides
 // nothing.
-int categorieParSon (const juce::AudioBuffer<float>& buffer, double sampleRate, const Bilan& bilan);
+Categorie categorieParSon (const juce::AudioBuffer<float>& buffer, double sampleRate, const Bilan& bilan);
 } // namespace morvane::autoreglage
