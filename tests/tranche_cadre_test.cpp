@@ -103,7 +103,7 @@ TEST (Tranche, FacteurForce)
 
 TEST (Tranche, NombreDeCanaux)
 {
-    for (const auto [demande, prepare] : { std::pair { 0, 1 }, { -3, 1 }, { 1, 1 }, { 2, 2 }, { 3, 2 } })
+    for (const auto& [demande, prepare] : { std::pair { 0, 1 }, { -3, 1 }, { 1, 1 }, { 2, 2 }, { 3, 2 } })
     {
         Tranche t;
         t.preparer (48000.0, 512, demande, 0);
@@ -208,7 +208,7 @@ TEST (Tranche, FonctionsElementaires)
     EXPECT_EQ (eteindreDenormal (-9e-31), 0.0f);
     EXPECT_EQ (eteindreDenormal (2e-30), 2e-30f);
 
-    for (const auto [avant, apres] : { std::pair { 1e15, 0.0 }, { -2e15, 0.0 }, { pasUnNombre, 0.0 }, { infini, 0.0 },
+    for (const auto& [avant, apres] : { std::pair { 1e15, 0.0 }, { -2e15, 0.0 }, { pasUnNombre, 0.0 }, { infini, 0.0 },
                                        { 1e-31, 0.0 }, { 0.5, 0.5 }, { -9e14, -9e14 }, { 1e-29, 1e-29 } })
     {
         double x = avant;

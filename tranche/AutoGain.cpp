@@ -1,3 +1,5 @@
+#include "tranche/BancVoies.h"
+#include "tranche/Paire.h"
 #include "tranche/Tranche.h"
 
 #include <algorithm>
@@ -44,3 +46,87 @@ void Tranche::concevoirPonderation()
         filtreRlb.a2 = (1.0 - K / Q + K * K) / a0;
     }
 }
+
+// The make-up gain in dB of each host sample of the piece (the correction
+// with auto gain on, the drive with it off, faded out with the chain): the
+// loudness of the processed signal against that of the dry input delayed and
+// passed through the same equaliser, the channels side by side in the lanes
+// of V.
+template <typename V>
+void Tranche::gainsAutomatiques (int n, double* appoints)
+{
+    constexpr int nc = nombreVoies<V>;
+
+    BancVoies<V> reference;
+    EtatBancVoies<V> etatReference;
+    reference.charger (bancsReference, bancsReference, nc);
+    etatReference.charger (etatsReference);
+
+    // Weighting states: [reference, processed][section].
+    V ponderation[2][4][2];
+    for (int chemin = 0; chemin < 2; ++chemin)
+        for (int s = 0; s < 4; ++s)
+            for (int k = 0; k < 2; ++k)
+                ponderation[chemin][s][k] = rassembler<V> (etatsPonderation[chemin][0][s][k], etatsPonderation[chemin][1][s][k]);
+
+    const auto ponderer = [this] (V (&etats)[4][2], V x)
+    {
+        x = passeBasPonderation[0].filtrer (etats[0], x);
+        x = passeBasPonderation[1].filtrer (etats[1], x);
+        x = preFiltre.filtrer (etats[2], x);
+        return filtreRlb.filtrer (etats[3], x);
+    };
+    // The sum over the channels of the squares, channel 0 first.
+    const auto sommeCarres = [] (V x)
+    {
+        double carres[2] = {};
+        disperser (x * x, carres[0], carres[1]);
+        double somme = 0.0;
+        for (int c = 0; c < nc; ++c)
+            somme += carres[c];
+        return somme;
+    };
+
+    for (int i = 0; i < n; ++i)
+    {
+        const V d = lireCanaux<V> (sec1x[0], sec1x[1], i);
+        const V ref = filtrerCorrecteurs (reference, etatReference, filtrerPasseHaut (reference, etatReference, d), 1.0);
+        const double we = poidsEq[i + 1];
+        const V r = ponderer (ponderation[0], we == 0.0 ? d : d + (ref - d) * V (we));
+        const V p = ponderer (ponderation[1], lireCanaux<V> (sortie1x[0], sortie1x[1], i));
+        const double R = sommeCarres (r), P = sommeCarres (p);
+
+        energieReference += (R / nc - energieReference) * coefEnergies;
+        energieSortie += (P / nc - energieSortie) * coefEnergies;
+
+        if (rampeActif.cible > 0.5 && ! modeMesure)
+        {
+            // Silence holds the correction where it was.
+            if (energieReference > 1e-8 && energieSortie > 1e-30)
+            {
+                const double cible = std::clamp (10.0 * std::log10 (energieReference / energieSortie), -6.0, 12.0);
+                correctionBrute += (cible - correctionBrute) * coefCorrection;
+            }
+        }
+        else
+        {
+            correctionBrute += (0.0 - correctionBrute) * coefCorrection;
+        }
+        if (std::abs (correctionBrute) < 1e-9)
+            correctionBrute = 0.0;
+
+        correction = correctionBrute * poidsActif[i + 1];
+        const double a = poidsAutoGain[i];
+        gainApplique = ((1.0 - a) * pousseeDb[i] + a * correctionBrute) * poidsActif[i + 1];
+        appoints[i] = gainApplique;
+    }
+
+    etatReference.ranger (etatsReference);
+    for (int chemin = 0; chemin < 2; ++chemin)
+        for (int s = 0; s < 4; ++s)
+            for (int k = 0; k < 2; ++k)
+                disperser (ponderation[chemin][s][k], etatsPonderation[chemin][0][s][k], etatsPonderation[chemin][1][s][k]);
+}
+
+template void Tranche::gainsAutomatiques<double> (int, double*);
+template void Tranche::gainsAutomatiques<Paire> (int, double*);

@@ -14,6 +14,20 @@ bool memesSelections (const SelectionBanc& a, const SelectionBanc& b)
     return a.passeHaut == b.passeHaut && a.freqGrave == b.freqGrave && a.freqMedium == b.freqMedium;
 }
 
+bool ConceptionBanc::operator== (const ConceptionBanc& autre) const
+{
+    return memesSelections (selection, autre.selection) && gains[0] == autre.gains[0] && gains[1] == autre.gains[1]
+           && gains[2] == autre.gains[2] && frequence == autre.frequence;
+}
+
+void concevoirSiChange (Banc& banc, ConceptionBanc& faite, const ConceptionBanc& voulue, bool secondCanal)
+{
+    if (faite == voulue)
+        return;
+    banc = concevoirBanc (voulue.selection, voulue.gains[0], voulue.gains[1], voulue.gains[2], voulue.frequence, secondCanal);
+    faite = voulue;
+}
+
 double qMedium (double gainDb)
 {
     return 0.65 + 0.15 * std::min (std::abs (gainDb) / 18.0, 1.0);
@@ -63,28 +77,6 @@ Banc concevoirBanc (const SelectionBanc& selection, double gainGrave, double gai
         b.gainAiguLineaire = Ah;
     }
     return b;
-}
-
-double filtrerSections (const Banc& precedent, const Banc& courant, EtatBanc& etat, double x, double u)
-{
-    const double lp1 = filtrerUnPole (courant.coefPasseHaut, etat.unPole, x);
-    const double h1 = x - lp1;
-    const auto& hp = courant.svfPasseHaut;
-    const double h = filtrerSvfDirect (hp, etat.passeHaut, h1, hp.m0, hp.m1, hp.m2);
-    double y = courant.passeHautActif ? h : x;
-
-    y = filtrerSvf (precedent.svfGrave, courant.svfGrave, etat.grave, y, u);
-    y = filtrerSvf (precedent.svfMedium, courant.svfMedium, etat.medium, y, u);
-
-    const double G = precedent.coefAigu + (courant.coefAigu - precedent.coefAigu) * u;
-    const double lp = filtrerUnPole (G, etat.aigu, y);
-    const double Ah = precedent.gainAiguLineaire + (courant.gainAiguLineaire - precedent.gainAiguLineaire) * u;
-    return (1.0 - Ah) * lp + Ah * y;
-}
-
-double Banc::filtrer (const Banc& banc, EtatBanc& etat, double x)
-{
-    return filtrerSections (banc, banc, etat, x, 1.0);
 }
 
 std::complex<double> reponseBanc (const Banc& banc, double f, double fs, int section)

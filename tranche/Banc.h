@@ -39,20 +39,26 @@ struct Banc
     double coefAigu = 0.0;
     double gAigu = 0.0;
     double gainAiguLineaire = 1.0;
-
-    // One sample through the bank with its own coefficients.
-    static double filtrer (const Banc& banc, EtatBanc& etat, double x);
 };
-
-// One sample through the four sections, the LOW, MID and HIGH coefficients
-// gliding from `precedent` to `courant` at position u (0 < u <= 1); the
-// high-pass uses the current coefficients only.
-double filtrerSections (const Banc& precedent, const Banc& courant, EtatBanc& etat, double x, double u);
 
 // The bank for `selection` and the gains in dB at the rate `frequence`; the
 // second channel of a pair is detuned (frequencies x 1.008, gains x 1.015).
 Banc concevoirBanc (const SelectionBanc& selection, double gainGrave, double gainMedium, double gainAigu,
                     double frequence, bool secondCanal);
+
+// The inputs a bank was designed from, so that an unchanged bank is not
+// designed again.
+struct ConceptionBanc
+{
+    SelectionBanc selection;
+    double gains[3] = {};
+    double frequence = 0.0;
+
+    bool operator== (const ConceptionBanc& autre) const;
+};
+
+// Designs `banc` from `conception` unless it already holds that design.
+void concevoirSiChange (Banc& banc, ConceptionBanc& faite, const ConceptionBanc& voulue, bool secondCanal);
 
 // Q of the MID bell: it narrows as the gain grows.
 double qMedium (double gainDb);

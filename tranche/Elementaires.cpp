@@ -66,3 +66,13 @@ int longueurTroncon (std::int64_t compteur, int restants)
 {
     return (int) std::min<std::int64_t> (32 - compteur % 32, restants);
 }
+
+double GainDecibels::convertir (double db)
+{
+    if (db != decibels)
+    {
+        decibels = db;
+        lineaire = std::pow (10.0, db / 20.0);
+    }
+    return lineaire;
+}

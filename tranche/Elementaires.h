@@ -46,6 +46,16 @@ void avancerRampe (Rampe& rampe, double pas);
 // of the running sample count.
 int longueurTroncon (std::int64_t compteur, int restants);
 
+// 10^(db/20), remembered for the last value asked: the chain's gains stay
+// put most of the time, and the same value always gives the same result.
+struct GainDecibels
+{
+    double decibels = 0.0;
+    double lineaire = 1.0;
+
+    double convertir (double db);
+};
+
 // One sample through a delay line of the ring's length: the stored sample
 // comes out and x takes its slot.
 inline float retarder (std::vector<float>& ligne, int position, float x)

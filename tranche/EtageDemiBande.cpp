@@ -133,28 +133,28 @@ void parcourir (const float* w, const float* c, int n, int nombre, Ecriture&& ec
 }
 
 // Copies the ring's most recent `longueur` - 1 samples (oldest first) to the
-// window and appends the new inputs.
-void remplirFenetre (float* fenetre, const std::vector<float>& anneau, int pos, int longueur,
-                     const float* nouveaux, int nbNouveaux, int pas)
+// window and zeroes the padding after the `nbNouveaux` inputs that follow.
+float* commencerFenetre (float* fenetre, const std::vector<float>& anneau, int pos, int longueur, int nbNouveaux)
 {
     std::memcpy (fenetre, anneau.data() + pos + 1, sizeof (float) * (size_t) (longueur - 1));
     float* suite = fenetre + longueur - 1;
-    for (int i = 0; i < nbNouveaux; ++i)
-        suite[i] = nouveaux[i * pas];
     std::fill (suite + nbNouveaux, suite + nbNouveaux + 4, 0.0f);
+    return suite;
 }
 
-// Writes the new inputs into a ring stored twice over.
-void ecrireAnneau (std::vector<float>& anneau, int& pos, int longueur, const float* nouveaux, int nbNouveaux, int pas)
+// Leaves in the ring (stored twice over) the state it would hold after the
+// window's inputs were written one by one: its last `longueur` samples, the
+// newest at the slot before the new position.
+void reecrireAnneau (std::vector<float>& anneau, int& pos, int longueur, const float* finFenetre, int nbNouveaux)
 {
-    for (int i = 0; i < nbNouveaux; ++i)
-    {
-        const float x = nouveaux[i * pas];
-        anneau[(size_t) pos] = x;
-        anneau[(size_t) (pos + longueur)] = x;
-        if (++pos == longueur)
-            pos = 0;
-    }
+    pos = (pos + nbNouveaux) % longueur;
+    const float* derniers = finFenetre - longueur;
+    float* a = anneau.data();
+    const size_t avant = (size_t) (longueur - pos), apres = (size_t) pos;
+    std::memcpy (a + pos, derniers, sizeof (float) * avant);
+    std::memcpy (a + pos + longueur, derniers, sizeof (float) * avant);
+    std::memcpy (a, derniers + avant, sizeof (float) * apres);
+    std::memcpy (a + longueur, derniers + avant, sizeof (float) * apres);
 }
 
 // Stores the first `utiles` lanes of a quad.
@@ -176,7 +176,8 @@ void EtageDemiBande::interpoler (int canal, const float* source, float* destinat
     auto& e = etats[canal];
     const int longueur = 2 * n + 2;
     alignas (16) float fenetre[fenetreMax];
-    remplirFenetre (fenetre, e.interpolation, e.posInterpolation, longueur, source, nbSource, 1);
+    float* nouveaux = commencerFenetre (fenetre, e.interpolation, e.posInterpolation, longueur, nbSource);
+    std::memcpy (nouveaux, source, sizeof (float) * (size_t) nbSource);
 
     // The even phase is the filtered sum, the odd phase the input n samples
     // back (the centre tap).
@@ -191,7 +192,7 @@ void EtageDemiBande::interpoler (int canal, const float* source, float* destinat
             stockerPartiel (destination + 2 * i + 4, _mm_unpackhi_ps (pairs, impairs), 2 * utiles - 4);
     });
 
-    ecrireAnneau (e.interpolation, e.posInterpolation, longueur, source, nbSource, 1);
+    reecrireAnneau (e.interpolation, e.posInterpolation, longueur, nouveaux + nbSource, nbSource);
 }
 
 void EtageDemiBande::decimer (int canal, const float* source, float* destination, int nbDestination)
@@ -201,17 +202,30 @@ void EtageDemiBande::decimer (int canal, const float* source, float* destination
     const int longueurCentre = n + 2;
     alignas (16) float pairs[fenetreMax];
     alignas (16) float impairs[fenetreMax];
-    remplirFenetre (pairs, e.decimation, e.posDecimation, longueur, source, nbDestination, 2);
-    remplirFenetre (impairs, e.centre, e.posCentre, longueurCentre, source + 1, nbDestination, 2);
+    float* nouveauxPairs = commencerFenetre (pairs, e.decimation, e.posDecimation, longueur, nbDestination);
+    float* nouveauxImpairs = commencerFenetre (impairs, e.centre, e.posCentre, longueurCentre, nbDestination);
+
+    int i = 0;
+    for (; i + 4 <= nbDestination; i += 4)
+    {
+        const __m128 a = _mm_loadu_ps (source + 2 * i), b = _mm_loadu_ps (source + 2 * i + 4);
+        _mm_storeu_ps (nouveauxPairs + i, _mm_shuffle_ps (a, b, _MM_SHUFFLE (2, 0, 2, 0)));
+        _mm_storeu_ps (nouveauxImpairs + i, _mm_shuffle_ps (a, b, _MM_SHUFFLE (3, 1, 3, 1)));
+    }
+    for (; i < nbDestination; ++i)
+    {
+        nouveauxPairs[i] = source[2 * i];
+        nouveauxImpairs[i] = source[2 * i + 1];
+    }
 
     // The odd input n + 1 outputs back is the centre term.
     const __m128 demi = _mm_set1_ps (0.5f);
-    parcourir (pairs, coefficients.data(), n, nbDestination, [&] (int i, __m128 acc)
+    parcourir (pairs, coefficients.data(), n, nbDestination, [&] (int j, __m128 acc)
     {
-        const __m128 y = _mm_mul_ps (demi, _mm_add_ps (acc, _mm_loadu_ps (impairs + i)));
-        stockerPartiel (destination + i, eteindre (y), std::min (nbDestination - i, 4));
+        const __m128 y = _mm_mul_ps (demi, _mm_add_ps (acc, _mm_loadu_ps (impairs + j)));
+        stockerPartiel (destination + j, eteindre (y), std::min (nbDestination - j, 4));
     });
 
-    ecrireAnneau (e.decimation, e.posDecimation, longueur, source, nbDestination, 2);
-    ecrireAnneau (e.centre, e.posCentre, longueurCentre, source + 1, nbDestination, 2);
+    reecrireAnneau (e.decimation, e.posDecimation, longueur, nouveauxPairs + nbDestination, nbDestination);
+    reecrireAnneau (e.centre, e.posCentre, longueurCentre, nouveauxImpairs + nbDestination, nbDestination);
 }

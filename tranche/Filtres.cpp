@@ -19,21 +19,6 @@ CoefsSvf coefsSvf (double g, double k, double m0, double m1, double m2)
     return c;
 }
 
-double filtrerSvf (const CoefsSvf& precedent, const CoefsSvf& courant, double etat[2], double x, double u)
-{
-    if (u == 1.0 || (precedent.a1 == courant.a1 && precedent.a2 == courant.a2
-                     && precedent.m1 == courant.m1 && precedent.m2 == courant.m2))
-        return filtrerSvfDirect (courant, etat, x, courant.m0, courant.m1, courant.m2);
-
-    const auto glisser = [u] (double a, double b) { return a + (b - a) * u; };
-    CoefsSvf c;
-    c.a1 = glisser (precedent.a1, courant.a1);
-    c.a2 = glisser (precedent.a2, courant.a2);
-    c.a3 = glisser (precedent.a3, courant.a3);
-    return filtrerSvfDirect (c, etat, x, glisser (precedent.m0, courant.m0),
-                             glisser (precedent.m1, courant.m1), glisser (precedent.m2, courant.m2));
-}
-
 double coefUnPole (double f, double fs)
 {
     const double g = std::tan (pi * std::min (f, 0.45 * fs) / fs);

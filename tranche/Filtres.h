@@ -18,32 +18,29 @@ CoefsSvf coefsSvf (double g, double k, double m0, double m1, double m2);
 // One SVF step on x: its band-pass and low-pass outputs; s1 and s2 are the
 // two integrators. For a double or a pair of channels.
 template <typename V>
-inline void etapeSvf (const CoefsSvf& c, V& s1, V& s2, V x, V& bp, V& lp)
+inline void etapeSvf (V a1, V a2, V a3, V& s1, V& s2, V x, V& bp, V& lp)
 {
     const V e = x - s2;
-    bp = V (c.a1) * s1 + V (c.a2) * e;
-    lp = s2 + V (c.a2) * s1 + V (c.a3) * e;
+    bp = a1 * s1 + a2 * e;
+    lp = s2 + a2 * s1 + a3 * e;
     s1 = V (2.0) * bp - s1;
     s2 = V (2.0) * lp - s2;
 }
 
-// One SVF step with fixed coefficients and the given mix.
-inline double filtrerSvfDirect (const CoefsSvf& c, double etat[2], double x, double m0, double m1, double m2)
+// One SVF step with the given coefficients and mix.
+template <typename V>
+inline V filtrerSvfDirect (V a1, V a2, V a3, V etat[2], V x, V m0, V m1, V m2)
 {
-    double bp, lp;
-    etapeSvf (c, etat[0], etat[1], x, bp, lp);
+    V bp, lp;
+    etapeSvf (a1, a2, a3, etat[0], etat[1], x, bp, lp);
     return m0 * x + m1 * bp + m2 * lp;
 }
 
-// One SVF step with the coefficients of `courant`, or interpolated between
-// `precedent` and `courant` at position u when they differ.
-double filtrerSvf (const CoefsSvf& precedent, const CoefsSvf& courant, double etat[2], double x, double u);
-
 // One trapezoidal one-pole low-pass step.
 template <typename V>
-inline V filtrerUnPole (double G, V& etat, V x)
+inline V filtrerUnPole (V G, V& etat, V x)
 {
-    const V v = (x - etat) * V (G);
+    const V v = (x - etat) * G;
     const V lp = etat + v;
     etat = lp + v;
     return lp;
@@ -63,11 +60,13 @@ struct Biquad
 {
     double b0 = 1.0, b1 = 0.0, b2 = 0.0, a1 = 0.0, a2 = 0.0;
 
-    double filtrer (double etat[2], double x) const
+    // One sample, for a double or a pair of channels.
+    template <typename V>
+    V filtrer (V etat[2], V x) const
     {
-        const double y = b0 * x + etat[0];
-        etat[0] = b1 * x - a1 * y + etat[1];
-        etat[1] = b2 * x - a2 * y;
+        const V y = V (b0) * x + etat[0];
+        etat[0] = V (b1) * x - V (a1) * y + etat[1];
+        etat[1] = V (b2) * x - V (a2) * y;
         return y;
     }
 };

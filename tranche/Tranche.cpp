@@ -150,22 +150,23 @@ void Tranche::traiter (float* const* canaux, int nbCanauxBloc, int nbEchantillon
         bancActif = 0;
         fondu = false;
 
-        gainEntree[0] = 0.2 * std::pow (10.0, courants[poussee] / 20.0);
+        gainEntree[0] = 0.2 * gainPoussee.convertir (courants[poussee]);
         facteurMicro[0] = 1.0 + poidsRampe (rampeMicro);
         poidsActif[0] = poidsRampe (rampeActif);
         poidsEq[0] = poidsRampe (rampeEq);
         poidsBascule[0] = 0.0;
 
-        for (int b = 0; b < 2; ++b)
-            for (int canal = 0; canal < 2; ++canal)
+        for (int canal = 0; canal < 2; ++canal)
+        {
+            for (int b = 0; b < 2; ++b)
             {
-                bancs[b][canal] = concevoirBanc (selections[b], courants[grave], courants[medium], courants[aigu],
-                                                 2.0 * frequence, canal == 1);
+                concevoirSiChange (bancs[b][canal], conceptionsBancs[b][canal], conception (selections[b], 2.0 * frequence),
+                                   canal == 1);
                 bancsPrecedents[b][canal] = bancs[b][canal];
             }
-        for (int canal = 0; canal < 2; ++canal)
-            bancsReference[canal] = concevoirBanc (selectionCible, courants[grave], courants[medium], courants[aigu],
-                                                   frequence, canal == 1);
+            concevoirSiChange (bancsReference[canal], conceptionsReference[canal], conception (selectionCible, frequence),
+                               canal == 1);
+        }
         premierAppel = false;
     }
 

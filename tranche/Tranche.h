@@ -25,10 +25,10 @@ struct EtatPreampli
 // y solves y + g k y^3 = lp, by one Newton step from lp. For a double or a
 // pair of channels.
 template <typename V>
-inline V saturerCubique (V entree, V& etat, double g, V k)
+inline V saturerCubique (V entree, V& etat, V g, V k)
 {
-    const V lp = etat + V (g) * (entree - etat);
-    const V y = lp - V (g) * k * (lp * lp * lp) / (V (1.0) + V (3.0 * g) * k * (lp * lp));
+    const V lp = etat + g * (entree - etat);
+    const V y = lp - g * k * (lp * lp * lp) / (V (1.0) + V (3.0) * g * k * (lp * lp));
     etat = V (2.0) * y - etat;
     return y;
 }
@@ -101,6 +101,7 @@ public:
     Banc bancsReference[2];         // [channel], at fs
     EtatBanc etatsBancs[2][2];
     EtatBanc etatsReference[2];
+    ConceptionBanc conceptionsBancs[2][2], conceptionsReference[2];
 
     // Preamplifier and output stage.
     EtatPreampli etatsPreampli[2];
@@ -127,6 +128,7 @@ public:
     float entree1x[2][32] = {}, clair2x[2][64] = {}, preampli2x[2][64] = {}, sortie2x[2][64] = {};
     float sortie1x[2][32] = {}, sec1x[2][32] = {};
     double couleurs[2][32] = {};    // colour of each host sample of the piece, per channel
+    GainDecibels gainPoussee, gainSortieLineaire, gainAppoint;
 
     // Values offered to the users of the chain.
     double energieCouleur = 0.0;
@@ -153,14 +155,14 @@ private:
     void monter (int canal, int n);
     void descendre (int canal, int n);
     template <typename V> void traiterPreampli (int nbHote);
-    double traiterDeuxFois (int canal, int n, int phase);
-    double gainAutomatique (int i, int nbCanauxTroncon);
+    template <typename V> void traiterDeuxFois (int n, int phase, double (&energies)[2]);
+    template <typename V> void gainsAutomatiques (int n, double* appoints);
     void melanger (float* const* canaux, int nbCanauxTroncon, int i, double gainDb);
     void finirTroncon (int n);
     void assainirTout();
 
     void concevoirBancs();
-    double egaliser (int banc, int canal, double x, double u);
+    ConceptionBanc conception (const SelectionBanc& selection, double frequenceBanc) const;
 
     float* tampon (int lequel, int canal);
 };

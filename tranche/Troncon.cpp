@@ -1,3 +1,4 @@
+#include "tranche/Paire.h"
 #include "tranche/Tranche.h"
 
 #include <algorithm>
@@ -9,26 +10,31 @@ double poidsRampe (const Rampe& r) { return courbeCosinus (r.position); }
 
 } // namespace
 
-// For now a piece passes its input through, delayed by the chain latency.
 void Tranche::traiterTroncon (float* const* canaux, int nbCanauxTroncon, int n)
 {
+    const int phase = (int) (compteur % 32);
+    if (phase == 0)
+    {
+        basculerBancs();
+        concevoirBancs();
+    }
+
     calculerCommandes (n);
 
-    const int depart = posSec;
-    for (int c = 0; c < nbCanauxTroncon; ++c)
+    double appoints[32];
+    if (nbCanauxTroncon == 2)
     {
-        posSec = depart;
-        double somme = 0.0;
-        for (int i = 0; i < n; ++i)
-        {
-            const float x = std::isfinite (canaux[c][i]) ? canaux[c][i] : 0.0f;
-            canaux[c][i] = retarder (ligneSec[c], posSec, x);
-            if (++posSec == latence)
-                posSec = 0;
-            somme += (double) x * x;
-        }
-        energieSignal += somme;
+        traiterCanaux<Paire> (canaux, n, phase);
+        gainsAutomatiques<Paire> (n, appoints);
     }
+    else
+    {
+        traiterCanaux<double> (canaux, n, phase);
+        gainsAutomatiques<double> (n, appoints);
+    }
+
+    for (int i = 0; i < n; ++i)
+        melanger (canaux, nbCanauxTroncon, i, appoints[i]);
 
     finirTroncon (n);
 }
@@ -46,17 +52,41 @@ void Tranche::calculerCommandes (int n)
         if (fondu)
             avancerRampe (rampeBascule, pasRampe);
 
-        gainEntree[i + 1] = 0.2 * std::pow (10.0, courants[poussee] / 20.0);
+        gainEntree[i + 1] = 0.2 * gainPoussee.convertir (courants[poussee]);
         poidsActif[i + 1] = poidsRampe (rampeActif);
         poidsEq[i + 1] = poidsRampe (rampeEq);
         poidsBascule[i + 1] = fondu ? poidsRampe (rampeBascule) : 0.0;
         facteurMicro[i + 1] = 1.0 + poidsRampe (rampeMicro);
 
         poidsActifOuEq[i] = poidsRampe (rampeActifOuEq);
-        gainSortie[i] = courants[sortie] == 0.0 ? 1.0 : std::pow (10.0, courants[sortie] / 20.0);
+        gainSortie[i] = courants[sortie] == 0.0 ? 1.0 : gainSortieLineaire.convertir (courants[sortie]);
         poidsAutoGain[i] = poidsRampe (rampeAutoGain);
         polarite[i] = 1.0 - 2.0 * poidsRampe (rampePhase);
         pousseeDb[i] = courants[poussee];
+    }
+}
+
+void Tranche::melanger (float* const* canaux, int nbCanauxTroncon, int i, double gainDb)
+{
+    const double gm = gainDb == 0.0 ? 1.0 : gainAppoint.convertir (gainDb);
+    const double w = poidsActifOuEq[i];
+    const double k = polarite[i] * gainSortie[i];
+
+    for (int c = 0; c < nbCanauxTroncon; ++c)
+    {
+        const double sec = sec1x[c][i];
+        const double traite = sortie1x[c][i];
+        double y;
+        if (w == 0.0)
+            y = sec;
+        else if (w == 1.0)
+            y = traite * gm;
+        else
+            y = sec + (traite * gm - sec) * w;
+
+        if (k != 1.0)
+            y = y * k;
+        canaux[c][i] = eteindreDenormal (y);
     }
 }
 

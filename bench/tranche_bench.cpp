@@ -1,0 +1,115 @@
+#include "tranche/Tranche.h"
+
+#include <benchmark/benchmark.h>
+#include <juce_dsp/juce_dsp.h>
+
+#include <cmath>
+#include <ctime>
+#include <vector>
+
+// Cost of one stereo chain per second of audio, against the usual way of
+// building an oversampled saturator: the framework's polyphase IIR
+// oversampling at the same factor, up and down, around std::tanh per sample.
+// Both run in every iteration on the same signal, in blocks of 512, timed in
+// the thread's own processor time so that other load on the machine does not
+// count.
+// Counters: tempsReel (seconds of audio per second of computing) for the
+// chain and for the reference, and rapport = reference time / chain time
+// (above 1: the chain is cheaper).
+namespace
+{
+constexpr int tailleBloc = 512;
+
+std::vector<float> signalEssai (double frequence, int n, int canal)
+{
+    std::vector<float> s ((size_t) n);
+    juce::Random alea (1234 + canal);
+    for (int i = 0; i < n; ++i)
+        s[(size_t) i] = (float) (0.3 * std::sin (2.0 * juce::MathConstants<double>::pi * 220.0 * i / frequence)
+                                 + 0.05 * (alea.nextFloat() * 2.0f - 1.0f));
+    return s;
+}
+
+double tempsProcesseur()
+{
+    timespec t;
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+    return (double) t.tv_sec + 1e-9 * (double) t.tv_nsec;
+}
+
+template <typename Traitement>
+double chronometrer (std::vector<float> (&travail)[2], const std::vector<float> (&entree)[2], Traitement&& traiter)
+{
+    travail[0] = entree[0];
+    travail[1] = entree[1];
+    const double debut = tempsProcesseur();
+    const int n = (int) entree[0].size();
+    for (int i = 0; i < n; i += tailleBloc)
+    {
+        float* canaux[2] = { travail[0].data() + i, travail[1].data() + i };
+        traiter (canaux, std::min (tailleBloc, n - i));
+    }
+    benchmark::DoNotOptimize (travail[0].data());
+    benchmark::ClobberMemory();
+    return tempsProcesseur() - debut;
+}
+} // namespace
+
+static void Tranche_StereoUneSeconde (benchmark::State& etat)
+{
+    const double frequence = (double) etat.range (0);
+    const int n = (int) frequence;
+
+    Tranche tranche;
+    tranche.preparer (frequence, tailleBloc, 2, 0);
+    Reglages reglages;
+    reglages.micro = true;
+    reglages.gainGrave = 4.0f;
+    reglages.gainMedium = -3.0f;
+    reglages.gainAigu = 2.0f;
+    reglages.passeHaut = 1;
+
+    const auto etagesReference = (size_t) std::lround (std::log2 (tranche.facteur));
+    juce::dsp::Oversampling<float> reference (2, etagesReference,
+                                              juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, false);
+    reference.initProcessing (tailleBloc);
+
+    const std::vector<float> entree[2] = { signalEssai (frequence, n, 0), signalEssai (frequence, n, 1) };
+    std::vector<float> travail[2];
+    double tempsTranche = 0.0, tempsReference = 0.0;
+
+    for (auto _ : etat)
+    {
+        const double t = chronometrer (travail, entree, [&] (float* const* canaux, int m)
+        {
+            tranche.traiter (canaux, 2, m, reglages);
+            tranche.energieCouleur = tranche.energieSignal = 0.0;
+        });
+        tempsReference += chronometrer (travail, entree, [&] (float* const* canaux, int m)
+        {
+            const juce::dsp::AudioBlock<const float> bloc (canaux, 2, (size_t) m);
+            auto haut = reference.processSamplesUp (bloc);
+            for (size_t c = 0; c < haut.getNumChannels(); ++c)
+            {
+                float* s = haut.getChannelPointer (c);
+                for (size_t i = 0; i < haut.getNumSamples(); ++i)
+                    s[i] = std::tanh (s[i]);
+            }
+            juce::dsp::AudioBlock<float> sortie (canaux, 2, (size_t) m);
+            reference.processSamplesDown (sortie);
+        });
+        tempsTranche += t;
+        etat.SetIterationTime (t);
+    }
+
+    const double iterations = (double) etat.iterations();
+    etat.counters["facteur"] = tranche.facteur;
+    etat.counters["tempsReel"] = iterations / tempsTranche;
+    etat.counters["tempsReelReference"] = iterations / tempsReference;
+    etat.counters["rapport"] = tempsReference / tempsTranche;
+}
+
+BENCHMARK (Tranche_StereoUneSeconde)
+    ->Arg (48000)->Arg (96000)->Arg (192000)
+    ->UseManualTime()->Unit (benchmark::kMillisecond)
+    ->Repetitions (5)->ReportAggregatesOnly (true);
