@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <map>
+#include <ostream>
 #include <thread>
 
 // A generated track played into the processor under a track name: the Auto
@@ -98,6 +99,11 @@ struct Piste
     juce::AudioBuffer<float> (*signal) (int, double, double);
     const char* debutTexte;
 };
+
+void PrintTo (const Piste& piste, std::ostream* os)
+{
+    *os << "'" << piste.nom << "'";
+}
 
 class AutoDeBoutEnBout : public ProcesseurJoue, public testing::TestWithParam<Piste>
 {
