@@ -1,6 +1,7 @@
 #include "autoreglage/TexteProposition.h"
 
 #include "processor/Textes.h"
+#include "tranche/Banc.h"
 
 #include <cmath>
 
@@ -8,10 +9,6 @@ namespace morvane::autoreglage
 {
 namespace
 {
-const double frequencesPasseHaut[] = { 50.0, 80.0, 160.0, 300.0 };
-const double frequencesGrave[] = { 35.0, 60.0, 110.0, 220.0 };
-const double frequencesMedium[] = { 360.0, 700.0, 1600.0, 3200.0, 4800.0, 7200.0 };
-
 template <size_t N>
 double frequenceDe (const double (&table)[N], int indice)
 {
@@ -47,7 +44,7 @@ juce::String texteProposition (const Proposition& p)
     juce::StringArray elements;
 
     if (r.passeHaut >= 1)
-        elements.add ("High Pass " + texteFrequence (frequenceDe (frequencesPasseHaut, r.passeHaut - 1)));
+        elements.add ("High Pass " + texteFrequence (frequenceDe (frequencesPasseHaut, r.passeHaut)));
     if (std::abs (r.gainGrave) > 0.4f)
         elements.add ("Low " + texteFrequence (frequenceDe (frequencesGrave, r.freqGrave)) + " " + texteDecibels (r.gainGrave));
     if (std::abs (r.gainMedium) > 0.4f)
