@@ -95,12 +95,18 @@ void RechercheGain::chercherGain (bool micro, double bas, double haut)
     if (! mesurer (micro, candidats[(size_t) dernier], eHaut))
         return;
     if (eHaut < cible)
-        return choisir (candidats[(size_t) dernier], eHaut, true);
+    {
+        choisir (candidats[(size_t) dernier], eHaut, true);
+        return;
+    }
 
     if (! mesurer (micro, candidats[0], eBas))
         return;
     if (eBas >= cible)
-        return choisir (candidats[0], eBas, false);
+    {
+        choisir (candidats[0], eBas, false);
+        return;
+    }
 
     // The colour grows with the gain: candidate u reaches the target, l does
     // not.
