@@ -4,6 +4,8 @@
 
 namespace morvane::autoreglage
 {
+enum class ClassePiste : int;
+
 // The summary of one measured track: loudness, range, true peak, stereo
 // image and the long-term spectrum reduced to six bands (20–60, 60–150,
 // 150–400, 400–2000, 2000–6000 and 6000–14000 Hz). Values that could not be
@@ -31,5 +33,9 @@ struct Bilan
     double partHautMedium = 0.0;                                            // dB, share of 2000–5000 Hz
     bool coteValide = false;
     double coteBandes[nbBandes] = {};                                       // dB, side/mid per band, floor −60
+
+    // The class the six-band spectrum alone suggests: sub, bass, cymbals, or
+    // nothing.
+    ClassePiste classerParSpectre() const;
 };
 } // namespace morvane::autoreglage

@@ -27,10 +27,10 @@ int categorieDeClasse (ClassePiste classe)
     return -1;
 }
 
-ClassePiste classerParSpectre (const Bilan& bilan)
+ClassePiste Bilan::classerParSpectre() const
 {
-    const auto& b = bilan.bandes;
-    if (! bilan.spectreValide)
+    const auto& b = bandes;
+    if (! spectreValide)
         return ClassePiste::autre;
     if (b[0] > -3.0)
         return ClassePiste::sub;

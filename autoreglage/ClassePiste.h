@@ -24,8 +24,4 @@ enum class ClassePiste : int
 
 // The category a class stands for (`autre` has none: -1).
 int categorieDeClasse (ClassePiste classe);
-
-// The class the six-band spectrum alone suggests: sub, bass, cymbals, or
-// nothing.
-ClassePiste classerParSpectre (const Bilan& bilan);
 } // namespace morvane::autoreglage

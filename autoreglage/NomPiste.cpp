@@ -88,7 +88,7 @@ ClassePiste corrigerClasse (const std::string& nom, const Bilan& bilan)
                             && std::max (b[0], b[1]) < -12.0;
     const bool sansAigus = c == ClassePiste::charley && std::max (b[4], b[5]) < -15.0;
     if (sansGraves || sansAigus || c == ClassePiste::autre)
-        return classerParSpectre (bilan);
+        return bilan.classerParSpectre();
     return c;
 }
 

@@ -101,7 +101,7 @@ Categorie categorieParSon (const juce::AudioBuffer<float>& buffer, double sample
         && std::max (b[4], b[5]) > -30.0)
         return bus;
 
-    const auto classe = classerParSpectre (bilan);
+    const auto classe = bilan.classerParSpectre();
     if (classe == ClassePiste::charley || classe == ClassePiste::basse || classe == ClassePiste::sub)
         return (Categorie) categorieDeClasse (classe);
     return voixOuInstrument;

@@ -388,6 +388,9 @@ TEST_F (AutoEtats, DestructionAttendLeCalcul)
 // instead of taking the host down.
 TEST_F (AutoEtats, FilImpossibleADemarrer)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer cannot work under an address-space limit";
+#endif
     a.cliquer (p.parametres);
     jouer (2 * 48000);
     vieillir (25.0);

@@ -76,11 +76,11 @@ TEST (NomPiste, ClasserParSpectre)
         { { -40, -40, -40, -40, -5, -8 }, ClassePiste::autre },
     };
     for (const auto& c : cas)
-        EXPECT_EQ (classerParSpectre (bilanAvecBandes (c.b)), c.c) << *c.b.begin();
+        EXPECT_EQ (bilanAvecBandes (c.b).classerParSpectre(), c.c) << *c.b.begin();
 
     Bilan sansSpectre = bilanAvecBandes ({ 0, 0, -40, -40, -40, -40 });
     sansSpectre.spectreValide = false;
-    EXPECT_EQ (classerParSpectre (sansSpectre), ClassePiste::autre);
+    EXPECT_EQ (sansSpectre.classerParSpectre(), ClassePiste::autre);
 }
 
 TEST (NomPiste, RoutinesDeTexte)

@@ -40,7 +40,9 @@ TEST_F (Traitement, CompteDesEchantillons)
         traiter (b);
         EXPECT_EQ (p.nbEchantillonsVu.load(), n);
         if (n > 0)
+        {
             EXPECT_NEAR (p.sommeEntreeVu.exchange (0.0), 0.1 * n, 1e-3 * n);
+        }
     }
 }
 
