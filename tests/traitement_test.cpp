@@ -124,6 +124,37 @@ TEST_F (Traitement, NonNombresTenusALEcart)
     }
 }
 
+// A mono impulse shows up in the input ring exactly the chain's latency
+// after it entered, lined up with its processed image in the output ring.
+TEST_F (Traitement, AnneauxAlignes)
+{
+    juce::AudioProcessor::BusesLayout mono;
+    mono.inputBuses.add (juce::AudioChannelSet::mono());
+    mono.outputBuses.add (juce::AudioChannelSet::mono());
+    ASSERT_TRUE (p.setBusesLayout (mono));
+    p.prepareToPlay (48000.0, 4096);
+    p.parametres.getParameter ("eq")->setValueNotifyingHost (0.0f);
+    const int L = p.tranche.latence;
+    ASSERT_EQ (L, 104);
+
+    const int debut = p.positionAnneaux.load();
+    auto b = constant (1, 2000, 0.0f);
+    b.setSample (0, 0, 0.5f);
+    traiter (b);
+
+    const auto plusFort = [&] (const std::array<std::atomic<float>, ConsoleProcessor::tailleAnneau>& anneau)
+    {
+        int k = 0;
+        for (int i = 1; i < 2000; ++i)
+            if (std::abs (anneau[(size_t) ((debut + i) & 8191)].load()) > std::abs (anneau[(size_t) ((debut + k) & 8191)].load()))
+                k = i;
+        return k;
+    };
+    EXPECT_EQ (plusFort (p.anneauEntree), L);
+    EXPECT_EQ (p.anneauEntree[(size_t) ((debut + L) & 8191)].load(), 0.5f);
+    EXPECT_EQ (plusFort (p.anneauSortie), L);
+}
+
 TEST_F (Traitement, PositionDesAnneauxBoucle)
 {
     p.positionAnneaux.store ((1 << 30) - 10);
