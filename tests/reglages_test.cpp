@@ -73,7 +73,9 @@ TEST_F (ReglagesBruts, ArrondisEtBornes)
                                                                : r.gainAigu;
         EXPECT_EQ (lu, c.attendu) << c.id << " raw " << c.brut;
         if (c.attendu == 0.0f)
+        {
             EXPECT_FALSE (std::signbit (lu)) << c.id << " raw " << c.brut << " gives a negative zero";
+        }
     }
 }
 

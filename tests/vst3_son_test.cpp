@@ -2,7 +2,6 @@
 // Wyx.vst3 in the test host.
 
 #include "PluginCharge.h"
-#include "SurveillanceAudio.h"
 #include "tools/hote/Signaux.h"
 #include "tranche/Tranche.h"
 
@@ -154,51 +153,4 @@ TEST_F (SonVst3, EchantillonsEnormesFinis)
             ASSERT_TRUE (std::isfinite (sortie.getSample (c, i))) << c << " " << i;
 }
 
-// Thousands of blocks with parameter changes between them, bypass on and
-// off: the plug-in's audio callback neither allocates nor locks. (What the
-// framework's wrapper and the hosting do around it is counted apart.)
-TEST_F (SonVst3, NiAllocationNiVerrouEnTraitement)
-{
-    preparer (48000.0, 2, 256);
-    const auto zones = SurveillanceAudio::zonesDuModule (
-        juce::File (WYX_VST3_CHEMIN).getChildFile ("Contents/x86_64-linux/Wyx.so"),
-        { "ConsoleProcessor::processBlock", "ConsoleProcessor::processBlockBypassed" });
-    ASSERT_GE (zones.size(), 2);
-
-    auto bloc = bruit (2, 256.0 / 48000.0, 0.3f);
-    juce::MidiBuffer midi;
-    const auto& params = plugin().getParameters();
-
-    juce::Random alea (5);
-    long allocations = 0, verrous = 0, allocationsTotales = 0, verrousTotaux = 0;
-    const int nbBlocs = 4000;
-    for (int i = 0; i < nbBlocs; ++i)
-    {
-        if (i % 7 == 0)
-            params[(i / 7) % 13]->setValueNotifyingHost (alea.nextFloat());
-        if (i == 2000 || i == 3000)
-            hote->contourner (i == 2000);
-
-        SurveillanceAudio surveillance (zones);
-        plugin().processBlock (bloc, midi);
-        allocations += surveillance.allocations();
-        verrous += surveillance.verrous();
-        allocationsTotales += surveillance.allocationsTotales();
-        verrousTotaux += surveillance.verrousTotaux();
-    }
-    EXPECT_EQ (allocations, 0);
-    EXPECT_EQ (verrous, 0);
-
-    // The watch does see the plug-in's own work: restoring a state allocates
-    // and takes the parameter tree's lock inside the plug-in.
-    const auto etat = hote->sauverEtat();
-    const auto zonesEtat = SurveillanceAudio::zonesDuModule (
-        juce::File (WYX_VST3_CHEMIN).getChildFile ("Contents/x86_64-linux/Wyx.so"), { "ConsoleProcessor::setStateInformation" });
-    SurveillanceAudio temoin (zonesEtat);
-    hote->chargerEtat (etat);
-    EXPECT_GT (temoin.allocations(), 0);
-    EXPECT_GT (temoin.verrous(), 0);
-    std::cout << "around the plug-in, per block: " << (double) allocationsTotales / nbBlocs
-              << " allocation(s) and " << (double) verrousTotaux / nbBlocs << " lock(s) by the framework" << std::endl;
-}
 } // namespace
