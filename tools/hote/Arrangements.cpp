@@ -19,7 +19,14 @@ Steinberg::Vst::SpeakerArrangement arrangement (int canaux)
 
 bool accepteArrangements (juce::AudioPluginInstance& instance, int canauxEntree, int canauxSortie)
 {
-    auto* composant = static_cast<Steinberg::Vst::IComponent*> (instance.getPlatformSpecificData());
+    struct Visiteur : juce::ExtensionsVisitor
+    {
+        void visitVST3Client (const VST3Client& client) override { composant = client.getIComponentPtr(); }
+        Steinberg::Vst::IComponent* composant = nullptr;
+    } visiteur;
+    instance.getExtensions (visiteur);
+
+    auto* composant = visiteur.composant;
     if (composant == nullptr)
         return false;
 
