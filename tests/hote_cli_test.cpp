@@ -61,6 +61,14 @@ TEST_F (HoteEnLigneDeCommande, TraiterUnSignalVersUnWav)
     EXPECT_TRUE (encore.sortie.contains ("processing 22050 samples, 1 channel(s) at 44100 Hz")) << encore.sortie;
 }
 
+TEST_F (HoteEnLigneDeCommande, TempsReel)
+{
+    const auto debut = juce::Time::getMillisecondCounterHiRes();
+    const auto r = lancer ({ "traiter", WYX_VST3_CHEMIN, "--signal", "sinus:440:-12:0.6", "--temps-reel" });
+    ASSERT_EQ (r.code, 0) << r.sortie;
+    EXPECT_GE (juce::Time::getMillisecondCounterHiRes() - debut, 600.0);
+}
+
 TEST_F (HoteEnLigneDeCommande, SauverPuisCharger)
 {
     const auto fichier = etat.getFile().getFullPathName();

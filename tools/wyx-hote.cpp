@@ -7,7 +7,8 @@
 //   wyx-hote charger <bundle> <fichier> [options]
 //
 // Options: --frequence Hz (48000), --bloc n (512), --canaux 1|2 (2),
-// --contourner (host bypass on), --etat fichier (state loaded before anything).
+// --contourner (host bypass on), --etat fichier (state loaded before anything),
+// --temps-reel (play at the sample rate, running the message loop meanwhile).
 // Signals: sinus:F:dB:S, bruit:dB:S, impulsion:S.
 
 #include "tools/hote/Arrangements.h"
@@ -24,7 +25,7 @@ struct Options
     juce::String commande, bundle, fichier, entree, signal, sortie, etat;
     double frequence = 48000.0;
     int bloc = 512, canaux = 2;
-    bool contourner = false;
+    bool contourner = false, tempsReel = false;
     juce::StringPairArray reglages;
 };
 
@@ -53,6 +54,7 @@ bool lireOptions (int argc, char** argv, Options& o)
         else if (x == "--sortie")      o.sortie = suivant();
         else if (x == "--etat")        o.etat = suivant();
         else if (x == "--contourner")  o.contourner = true;
+        else if (x == "--temps-reel")  o.tempsReel = true;
         else if (x.contains ("="))     o.reglages.set (x.upToFirstOccurrenceOf ("=", false, false), x.fromFirstOccurrenceOf ("=", false, false));
         else if (o.fichier.isEmpty())  o.fichier = x;
         else return false;
@@ -148,7 +150,7 @@ int traiter (HoteVst3& h, const Options& o)
           + juce::String (frequence) + " Hz in blocks of " + juce::String (o.bloc) + "; latency "
           + juce::String (h.instance->getLatencySamples()) + " samples" + (o.contourner ? ", bypassed" : ""));
     const auto avant = signaux::efficace (audio);
-    h.traiter (audio);
+    h.traiter (audio, o.tempsReel);
     dire ("input RMS " + juce::String (juce::Decibels::gainToDecibels (avant), 2) + " dBFS, output RMS "
           + juce::String (juce::Decibels::gainToDecibels (signaux::efficace (audio)), 2) + " dBFS, output peak "
           + juce::String (juce::Decibels::gainToDecibels (signaux::crete (audio)), 2) + " dBFS");
@@ -231,7 +233,7 @@ int main (int argc, char** argv)
     {
         std::cerr << "usage: wyx-hote info|traiter|sauver|charger <bundle.vst3> [fichier] [options] [id=valeur ...]\n"
                      "  --frequence Hz  --bloc n  --canaux 1|2  --entree in.wav  --signal sinus:F:dB:S|bruit:dB:S|impulsion:S\n"
-                     "  --sortie out.wav  --contourner  --etat fichier\n";
+                     "  --sortie out.wav  --contourner  --temps-reel  --etat fichier\n";
         return 2;
     }
     const int code = executer (o);

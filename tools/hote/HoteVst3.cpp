@@ -96,8 +96,9 @@ bool HoteVst3::regler (const juce::String& nom, const juce::String& valeur)
     return true;
 }
 
-void HoteVst3::traiter (juce::AudioBuffer<float>& audio)
+void HoteVst3::traiter (juce::AudioBuffer<float>& audio, bool tempsReel)
 {
+    const double depart = juce::Time::getMillisecondCounterHiRes();
     const int canaux = juce::jmax (instance->getTotalNumInputChannels(), instance->getTotalNumOutputChannels());
     juce::AudioBuffer<float> bloc (juce::jmax (canaux, audio.getNumChannels()), tailleBloc);
     for (int debut = 0; debut < audio.getNumSamples(); debut += tailleBloc)
@@ -111,6 +112,14 @@ void HoteVst3::traiter (juce::AudioBuffer<float>& audio)
         instance->processBlock (bloc, midi);
         for (int c = 0; c < audio.getNumChannels(); ++c)
             audio.copyFrom (c, debut, bloc, c, 0, n);
+
+        if (tempsReel)
+        {
+            const double echeance = depart + 1000.0 * (debut + n) / instance->getSampleRate();
+            const double reste = echeance - juce::Time::getMillisecondCounterHiRes();
+            if (reste >= 1.0)
+                pomperMessages ((int) reste);
+        }
     }
 }
 

@@ -29,8 +29,10 @@ public:
     bool regler (const juce::String& nom, const juce::String& valeur);
 
     // Runs the buffer through the plug-in in blocks of the prepared size
-    // (the last one shorter), in place.
-    void traiter (juce::AudioBuffer<float>& audio);
+    // (the last one shorter), in place. In real time, the blocks are paced
+    // at the sample rate and the message loop runs between them, as in a
+    // host playing the track.
+    void traiter (juce::AudioBuffer<float>& audio, bool tempsReel = false);
 
     // Switches the host bypass.
     bool contourner (bool actif);
