@@ -76,3 +76,16 @@ double GainDecibels::convertir (double db)
     }
     return lineaire;
 }
+
+void retarderBloc (std::vector<float>& ligne, int& position, float* signal, int n)
+{
+    const int D = (int) ligne.size();
+    float suite[640];
+    for (int t = 0; t < D; ++t)
+        suite[t] = ligne[(std::size_t) ((position + t) % D)];
+    std::copy (signal, signal + n, suite + D);
+    std::copy (suite, suite + n, signal);
+    position = (position + n) % D;
+    for (int t = 0; t < D; ++t)
+        ligne[(std::size_t) ((position + t) % D)] = suite[n + t];
+}
