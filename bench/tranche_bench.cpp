@@ -40,10 +40,14 @@ double tempsProcesseur()
 // Runs both on the same second of audio, block by block in turn, so that
 // both see the same conditions; adds their processor times.
 template <typename TraitementA, typename TraitementB>
-void chronometrer (const std::vector<float> (&entree)[2], TraitementA&& a, TraitementB&& b, double& tempsA, double& tempsB)
+void chronometrer (const std::vector<float> (&entree)[2], std::vector<float> (&travailA)[2], std::vector<float> (&travailB)[2],
+                   TraitementA&& a, TraitementB&& b, double& tempsA, double& tempsB)
 {
-    std::vector<float> travailA[2] = { entree[0], entree[1] };
-    std::vector<float> travailB[2] = { entree[0], entree[1] };
+    for (int c = 0; c < 2; ++c)
+    {
+        travailA[c] = entree[c];
+        travailB[c] = entree[c];
+    }
     const int n = (int) entree[0].size();
     for (int i = 0; i < n; i += tailleBloc)
     {
@@ -84,12 +88,13 @@ static void Tranche_StereoUneSeconde (benchmark::State& etat)
     reference.initProcessing (tailleBloc);
 
     const std::vector<float> entree[2] = { signalEssai (frequence, n, 0), signalEssai (frequence, n, 1) };
+    std::vector<float> travailA[2], travailB[2];
     double tempsTranche = 0.0, tempsReference = 0.0;
 
     for (auto _ : etat)
     {
         double t = 0.0;
-        chronometrer (entree, [&] (float* const* canaux, int m)
+        chronometrer (entree, travailA, travailB, [&] (float* const* canaux, int m)
         {
             tranche.traiter (canaux, 2, m, reglages);
             tranche.energieCouleur = tranche.energieSignal = 0.0;

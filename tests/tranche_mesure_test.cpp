@@ -106,4 +106,4 @@ TEST_P (ReponseMesuree, SuitLaCourbe)
 }
 
 INSTANTIATE_TEST_SUITE_P (Tranche, ReponseMesuree, testing::ValuesIn (casReglages()),
-                          [] (const testing::TestParamInfo<CasReglage>& info) { return info.param.nom; });
+                          [] (const testing::TestParamInfo<CasReglage>& cas) { return cas.param.nom; });

@@ -90,7 +90,7 @@ void Tranche::gainsAutomatiques (int n, double* appoints)
     for (int i = 0; i < n; ++i)
     {
         const V d = lireCanaux<V> (sec1x[0], sec1x[1], i);
-        const V ref = filtrerCorrecteurs (reference, etatReference, filtrerPasseHaut (reference, etatReference, d), 1.0);
+        const V ref = Banc::filtrer (reference, etatReference, d);
         const double we = poidsEq[i + 1];
         const V r = ponderer (ponderation[0], we == 0.0 ? d : d + (ref - d) * V (we));
         const V p = ponderer (ponderation[1], lireCanaux<V> (sortie1x[0], sortie1x[1], i));
