@@ -29,6 +29,19 @@ struct ChaineSinus
     std::vector<float> entree;
 };
 
+// A chain that has run a moment of silence, then holds the given correction
+// with both energies below the silence floor.
+std::unique_ptr<ChaineSinus> chaineCorrigee (double correction)
+{
+    auto c = std::make_unique<ChaineSinus>();
+    c->jouer (Reglages {}, 0.01, 0.0);
+    auto& t = *c->chaine.tranche;
+    t.correctionBrute = correction;
+    t.energieReference = 1e-9;
+    t.energieSortie = 1e-9;
+    return c;
+}
+
 double niveauDb (const std::vector<float>& s) { return 20.0 * std::log10 (efficace (s, 0, (int) s.size())); }
 } // namespace
 
@@ -91,14 +104,9 @@ TEST (TrancheAutoGain, LimitesDeLaCorrection)
 // During silence the correction holds its value.
 TEST (TrancheAutoGain, SilenceGardeLaCorrection)
 {
-    ChaineSinus c;
-    Reglages r;
-    c.jouer (r, 0.01, 0.0);
-    auto& t = *c.chaine.tranche;
-    t.correctionBrute = 5.0;
-    t.energieReference = 1e-9;
-    t.energieSortie = 1e-9;
-    c.jouer (r, 1.0, 0.0);
+    auto c = chaineCorrigee (5.0);
+    c->jouer (Reglages {}, 1.0, 0.0);
+    const auto& t = *c->chaine.tranche;
     EXPECT_EQ (t.correctionBrute, 5.0);
     EXPECT_EQ (t.correction, 5.0);
 }
@@ -107,15 +115,11 @@ TEST (TrancheAutoGain, SilenceGardeLaCorrection)
 // with 0.15 s, while the published values fade with the 30 ms ramp.
 TEST (TrancheAutoGain, ContournementRelacheLaCorrection)
 {
-    ChaineSinus c;
+    auto c = chaineCorrigee (6.0);
     Reglages r;
-    c.jouer (r, 0.01, 0.0);
-    auto& t = *c.chaine.tranche;
-    t.correctionBrute = 6.0;
-    t.energieReference = 1e-9;
-    t.energieSortie = 1e-9;
     r.actif = false;
-    c.jouer (r, 0.15, 0.0);
+    c->jouer (r, 0.15, 0.0);
+    const auto& t = *c->chaine.tranche;
     EXPECT_NEAR (t.correctionBrute, 6.0 * std::exp (-1.0), 1e-3);
     EXPECT_EQ (t.correction, 0.0);
     EXPECT_EQ (t.gainApplique, 0.0);
