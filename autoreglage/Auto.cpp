@@ -2,6 +2,9 @@
 
 #include "processor/Textes.h"
 
+#include <cmath>
+#include <system_error>
+
 namespace morvane::autoreglage
 {
 Auto::~Auto()
@@ -16,24 +19,37 @@ void Auto::capter (const juce::AudioBuffer<float>& bloc)
     if (! enEcoute.load())
         return;
 
-    const int k = nbCaptures.load (std::memory_order_relaxed);
+    int k = nbCaptures.load (std::memory_order_acquire);
     const int n = bloc.getNumSamples();
     const int place = capture.getNumSamples() - k;
     const int m = bloc.getNumChannels();
     if (n <= 0 || place <= 0 || m <= 0)
         return;
 
-    float crete = 0.0f;
+    // A block holding a NaN or an infinity is no more a recording than
+    // silence is.
+    float crete = 0.0f, nonFini = 0.0f;
     for (int c = 0; c < m; ++c)
-        crete = juce::jmax (crete, bloc.getMagnitude (c, 0, n));
-    if (crete < 0.001f)
+    {
+        const float* s = bloc.getReadPointer (c);
+        for (int i = 0; i < n; ++i)
+        {
+            crete = std::fmax (crete, std::fabs (s[i]));
+            nonFini += s[i] * 0.0f;
+        }
+    }
+    if (crete < 0.001f || nonFini != 0.0f)
         return;
 
     const int nb = juce::jmin (place, n);
     for (int i = 0; i < capture.getNumChannels(); ++i)
         capture.copyFrom (i, k, bloc, juce::jmin (i, m - 1), 0, nb);
 
-    nbCaptures.store (k + nb, std::memory_order_release);
+    // A click that stopped this request and started a new one meanwhile has
+    // set the count back to 0: then these samples belong to nobody.
+    if (! nbCaptures.compare_exchange_strong (k, k + nb, std::memory_order_release, std::memory_order_relaxed))
+        return;
+
     if (k + nb >= capture.getNumSamples())
         enEcoute.store (false);
 }
@@ -113,7 +129,14 @@ void Auto::finirEcoute()
         fil.join();
 
     const double f = frequence;
-    fil = std::thread ([this, f] { executerCalcul (f); });
+    try
+    {
+        fil = std::thread ([this, f] { executerCalcul (f); });
+    }
+    catch (const std::system_error&)
+    {
+        signaler (texteUtf8 ("le calcul a échoué"));
+    }
 }
 
 void Auto::recevoirResultat()
@@ -179,7 +202,7 @@ void Auto::appliquer (const std::vector<std::pair<juce::String, float>>& paires)
     for (const auto& [id, valeur] : paires)
     {
         auto* p = parametres->getParameter (id);
-        if (p == nullptr)
+        if (p == nullptr || ! std::isfinite (valeur))
             continue;
 
         const auto& plage = p->getNormalisableRange();

@@ -1,5 +1,9 @@
 #include "processor/ConsoleProcessor.h"
 
+#include "reseau/Protocole.h"
+
+#include <cmath>
+
 void ConsoleProcessor::preparerReseau (morvane::reseau::Membre& m, juce::AudioProcessorValueTreeState&)
 {
     m.logiciel = juce::PluginHostType().getHostDescription();
@@ -12,9 +16,50 @@ void ConsoleProcessor::preparerReseau (morvane::reseau::Membre& m, juce::AudioPr
 
 juce::var ConsoleProcessor::lireParametresReseau() const
 {
-    return juce::var (juce::Array<juce::var>());
+    juce::Array<juce::var> liste;
+    for (auto* p : getParameters())
+    {
+        const auto* r = dynamic_cast<const juce::RangedAudioParameter*> (p);
+        if (r == nullptr)
+            continue;
+
+        const auto& plage = r->getNormalisableRange();
+        const float v = r->getValue();
+        auto texte = r->getCurrentValueAsText();
+        const auto etiquette = r->getLabel();
+        if (etiquette.isNotEmpty() && ! texte.endsWith (etiquette))
+            texte << " " << etiquette;
+
+        liste.add (morvane::reseau::construireObjet ({
+            { "id", r->getParameterID() },
+            { "nom", r->getName (40) },
+            { "valeur", (double) v },
+            { "brut", (double) plage.snapToLegalValue (plage.convertFrom0to1 (juce::jlimit (0.0f, 1.0f, v))) },
+            { "texte", texte },
+            { "pas", r->getNumSteps() } }));
+    }
+    return liste;
 }
 
-void ConsoleProcessor::reglerNormalise (const juce::String&, float) {}
+void ConsoleProcessor::reglerNormalise (const juce::String& identifiant, float valeur)
+{
+    auto* p = parametres.getParameter (identifiant);
+    if (p == nullptr || ! std::isfinite (valeur))
+        return;
 
-void ConsoleProcessor::reglerBrut (const juce::String&, float) {}
+    p->beginChangeGesture();
+    p->setValueNotifyingHost (juce::jlimit (0.0f, 1.0f, valeur));
+    p->endChangeGesture();
+}
+
+void ConsoleProcessor::reglerBrut (const juce::String& identifiant, float valeur)
+{
+    auto* p = parametres.getParameter (identifiant);
+    if (p == nullptr || ! std::isfinite (valeur))
+        return;
+
+    const auto& plage = p->getNormalisableRange();
+    p->beginChangeGesture();
+    p->setValueNotifyingHost (plage.convertTo0to1 (plage.snapToLegalValue (juce::jlimit (plage.start, plage.end, valeur))));
+    p->endChangeGesture();
+}

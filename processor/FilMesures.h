@@ -12,5 +12,12 @@ public:
 
     void run() override;
 
+    // The "mesures" message of one period, or void when none is due: takes
+    // the period's peaks and energies in every case.
+    juce::var mesurer (double maintenantMs);
+
     ConsoleProcessor* processeur;
 };
+
+// 20 log10 x in single precision, never below -150 (NaN and 0 included).
+float versDecibels (float x);

@@ -1,37 +1,76 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include "reseau/Lien.h"
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
 
 namespace morvane::reseau
 {
 // The plug-in's side of the instance network: a thread that finds the
-// coordinating program on the loopback ports and keeps one link to it.
+// coordinating program on the loopback ports, keeps one link to it,
+// announces the instance, publishes its parameters and hands every "regler"
+// to the processor's setters.
 class Membre : public juce::Thread
 {
 public:
+    class Connexion;
+
     Membre (const juce::String& pluginNom, const juce::String& roleNom, const juce::String& versionNom);
     ~Membre() override;
 
     void run() override;
 
+    // Writes one message to the leader if connected; any thread.
     void envoyer (const juce::var& message);
+
+    // Records a track name given by the host and reports it when it changed.
     void changerPiste (const juce::String& nom);
+
+    // One received message; message thread.
+    void traiterMessage (const juce::var& message);
+
+    juce::var composerBonjour();
 
     std::function<juce::var()> lireParametres;
     std::function<void (const juce::String&, float)> reglerNormalise;
     std::function<void (const juce::String&, float)> reglerBrut;
     std::function<void (const juce::var&)> surMessage;
     juce::String logiciel;
-    juce::String plugin;
-    juce::String role;
-    juce::String version;
-    juce::String id;
+    const juce::String plugin;
+    const juce::String role;
+    const juce::String version;
+    const bool surFilMessages = true;
+    const juce::String id;
+    std::unique_ptr<Connexion> connexion;
     std::mutex verrou;
     juce::String piste;
+    juce::String dernierEnvoi;
     std::atomic<bool> connecte { false };
+
+private:
+    void chercher();
+    void publierParametres();
+    bool lienActif();
+    void regler (const juce::var& message);
+    void perdre (const Connexion* c);
+
+    JUCE_DECLARE_NON_COPYABLE (Membre)
+};
+
+// The member's link to the leader.
+class Membre::Connexion : public Lien
+{
+public:
+    explicit Connexion (Membre& m);
+    ~Connexion() override;
+
+    void connectionMade() override;
+    void connectionLost() override;
+    void messageReceived (const juce::MemoryBlock& charge) override;
+
+    Membre* membre;
 };
 } // namespace morvane::reseau

@@ -1,0 +1,419 @@
+#include "processor/ConsoleProcessor.h"
+#include "processor/Textes.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <atomic>
+#include <chrono>
+#include <limits>
+#include <thread>
+
+namespace
+{
+using morvane::autoreglage::Auto;
+using morvane::autoreglage::Resultat;
+
+// Counts host gestures and values as a host recording automation would.
+struct Gestes : juce::AudioProcessorListener
+{
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int indice, float) override { ++valeurs[indice]; }
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int indice) override { ++debuts[indice]; }
+    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int indice) override { ++fins[indice]; }
+
+    std::map<int, int> valeurs, debuts, fins;
+};
+
+class AutoEtats : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        p.prepareToPlay (48000.0, 512);
+        a.calcul = [this] (const juce::AudioBuffer<float>& b, double f)
+        {
+            vus = b.getNumSamples();
+            frequenceVue = f;
+            while (retenir.load())
+                std::this_thread::sleep_for (std::chrono::milliseconds (1));
+            return reponse;
+        };
+    }
+
+    void TearDown() override { retenir.store (false); }
+
+    void jouer (int n, float niveau = 0.5f, int canaux = 2)
+    {
+        juce::AudioBuffer<float> b (canaux, n);
+        for (int c = 0; c < canaux; ++c)
+            for (int i = 0; i < n; ++i)
+                b.setSample (c, i, niveau * (float) std::sin (0.01 * (i + 7 * c)));
+        a.capter (b);
+    }
+
+    void attendreFinCalcul()
+    {
+        while (! a.calculFini.load())
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    }
+
+    void vieillir (double secondes) { a.debut = juce::Time::getMillisecondCounterHiRes() - secondes * 1000.0; }
+
+    juce::String texte()
+    {
+        const std::lock_guard<std::mutex> garde (a.verrou);
+        return a.texte;
+    }
+
+    juce::String brut (const char* id) { return p.parametres.getParameter (id)->getCurrentValueAsText(); }
+
+    ConsoleProcessor p;
+    Auto& a = p.autoReglage;
+    Resultat reponse;
+    std::atomic<bool> retenir { false };
+    std::atomic<int> vus { -1 };
+    double frequenceVue = 0.0;
+};
+
+const auto pasPret = "Auto : le plugin n'est pas encore prêt : relance la lecture.";
+const auto rienEntendu = "Auto : je n'ai rien entendu : lance la lecture d'un passage où ta piste joue, puis clique sur Auto.";
+
+TEST_F (AutoEtats, ClicAuReposLanceLEcoute)
+{
+    a.fixerTexte ("ancien");
+    a.cliquer (p.parametres);
+    EXPECT_EQ (a.etat.load(), Auto::ecoute);
+    EXPECT_TRUE (a.enEcoute.load());
+    EXPECT_TRUE (a.isTimerRunning());
+    EXPECT_EQ (a.getTimerInterval(), 100);
+    EXPECT_EQ (texte(), "");
+    EXPECT_EQ (a.parametres, &p.parametres);
+}
+
+TEST (AutoNonPret, ClicAvantPreparationOuSansCalcul)
+{
+    for (const bool prepare : { false, true })
+    {
+        ConsoleProcessor p;
+        if (prepare)
+        {
+            p.prepareToPlay (48000.0, 512);
+            p.autoReglage.calcul = nullptr;
+        }
+        p.autoReglage.cliquer (p.parametres);
+        EXPECT_EQ (p.autoReglage.etat.load(), Auto::echec);
+        EXPECT_FALSE (p.autoReglage.isTimerRunning());
+        const std::lock_guard<std::mutex> garde (p.autoReglage.verrou);
+        EXPECT_EQ (p.autoReglage.texte, texteUtf8 (pasPret));
+    }
+}
+
+TEST_F (AutoEtats, ArretPendantLEcoute)
+{
+    a.cliquer (p.parametres);
+    jouer (4800);
+    EXPECT_EQ (a.nbCaptures.load(), 4800);
+    a.cliquer (p.parametres);
+    EXPECT_EQ (a.etat.load(), Auto::repos);
+    EXPECT_FALSE (a.enEcoute.load());
+    EXPECT_FALSE (a.isTimerRunning());
+    EXPECT_EQ (texte(), texteUtf8 ("Auto arrêté."));
+
+    a.cliquer (p.parametres);
+    EXPECT_EQ (a.nbCaptures.load(), 0);
+    jouer (100);
+    EXPECT_EQ (a.nbCaptures.load(), 100);
+}
+
+TEST_F (AutoEtats, SeuilDeSilence)
+{
+    a.cliquer (p.parametres);
+    const struct { float crete; int ajout; } cas[] = {
+        { 0.001f, 256 }, { std::nextafter (0.001f, 0.0f), 0 }, { 0.0f, 0 }, { 1.0f, 256 },
+    };
+    for (const auto& c : cas)
+    {
+        const int avant = a.nbCaptures.load();
+        juce::AudioBuffer<float> b (2, 256);
+        b.clear();
+        b.setSample (1, 200, -c.crete);
+        a.capter (b);
+        EXPECT_EQ (a.nbCaptures.load() - avant, c.ajout) << c.crete;
+    }
+}
+
+TEST_F (AutoEtats, BlocNonFiniPasEnregistre)
+{
+    a.cliquer (p.parametres);
+    for (const float mauvais : { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity() })
+    {
+        juce::AudioBuffer<float> b (2, 256);
+        b.clear();
+        b.setSample (0, 3, 0.5f);
+        b.setSample (1, 9, mauvais);
+        a.capter (b);
+        EXPECT_EQ (a.nbCaptures.load(), 0) << mauvais;
+    }
+}
+
+TEST_F (AutoEtats, BlocMonoDansUneCaptureStereo)
+{
+    a.cliquer (p.parametres);
+    jouer (300, 0.5f, 1);
+    ASSERT_EQ (a.nbCaptures.load(), 300);
+    for (int i = 0; i < 300; ++i)
+        ASSERT_EQ (a.capture.getSample (0, i), a.capture.getSample (1, i)) << i;
+}
+
+TEST_F (AutoEtats, CaptureRemplieEtArretDeLEcoute)
+{
+    a.cliquer (p.parametres);
+    const int longueur = a.capture.getNumSamples();
+    ASSERT_EQ (longueur, 288000);
+    for (int i = 0; i < longueur / 1000 + 1; ++i)
+        jouer (1000);
+    EXPECT_EQ (a.nbCaptures.load(), longueur);
+    EXPECT_FALSE (a.enEcoute.load());
+
+    a.timerCallback();
+    EXPECT_EQ (a.etat.load(), Auto::traitement);
+    attendreFinCalcul();
+    EXPECT_EQ (vus.load(), longueur);
+    EXPECT_EQ (frequenceVue, 48000.0);
+}
+
+TEST_F (AutoEtats, DelaiDeVingtCinqSecondes)
+{
+    const struct { int enregistres; double ecoule; Auto::Etat etat; } cas[] = {
+        { 2 * 48000, 25.0, Auto::traitement },
+        { 2 * 48000 - 1, 25.0, Auto::echec },
+        { 0, 25.0, Auto::echec },
+        { 2 * 48000 - 1, 24.9, Auto::ecoute },
+    };
+    for (const auto& c : cas)
+    {
+        a.etat.store (Auto::repos);
+        a.cliquer (p.parametres);
+        if (c.enregistres > 0)
+            jouer (c.enregistres);
+        vieillir (c.ecoule);
+        a.timerCallback();
+        EXPECT_EQ (a.etat.load(), c.etat) << c.enregistres << " samples after " << c.ecoule << " s";
+        if (c.etat == Auto::echec)
+        {
+            EXPECT_EQ (texte(), texteUtf8 (rienEntendu));
+            EXPECT_FALSE (a.isTimerRunning());
+        }
+        if (c.etat == Auto::traitement)
+        {
+            attendreFinCalcul();
+            EXPECT_EQ (vus.load(), c.enregistres);
+            a.timerCallback();
+        }
+        a.stopTimer();
+    }
+}
+
+TEST_F (AutoEtats, PropositionAppliqueePuisDefaite)
+{
+    ASSERT_TRUE (p.parametres.getParameter ("gainMicro") != nullptr);
+    p.parametres.getParameter ("gainLigne")->setValueNotifyingHost (p.parametres.getParameter ("gainLigne")->convertTo0to1 (5.0f));
+    reponse.valeurs = { { "passeHaut", 2.0f }, { "gainGrave", 3.0f }, { "inconnu", 1.0f }, { "eq", 1.0f },
+                        { "entree", 1.0f }, { "gainMicro", 43.0f }, { "gainAigu", 99.0f },
+                        { "sortie", std::numeric_limits<float>::quiet_NaN() } };
+    reponse.texte = texteUtf8 ("Proposé : réglage d'essai.");
+
+    a.cliquer (p.parametres);
+    jouer (2 * 48000);
+    vieillir (25.0);
+    retenir.store (true);
+    a.timerCallback();
+    ASSERT_EQ (a.etat.load(), Auto::traitement);
+
+    // A click while the analysis runs changes nothing.
+    a.cliquer (p.parametres);
+    a.timerCallback();
+    EXPECT_EQ (a.etat.load(), Auto::traitement);
+    EXPECT_EQ (texte(), "");
+
+    Gestes gestes;
+    p.addListener (&gestes);
+    retenir.store (false);
+    attendreFinCalcul();
+    a.timerCallback();
+    EXPECT_EQ (a.etat.load(), Auto::applique);
+    EXPECT_FALSE (a.isTimerRunning());
+    EXPECT_EQ (texte(), reponse.texte);
+    EXPECT_EQ (brut ("passeHaut"), "80 Hz");
+    EXPECT_EQ (brut ("gainGrave"), "+3");
+    EXPECT_EQ (brut ("entree"), "Mic");
+    EXPECT_EQ (brut ("gainMicro"), "+45");
+    EXPECT_EQ (brut ("gainAigu"), "+16");
+    EXPECT_EQ (brut ("sortie"), "0.0");
+
+    // One gesture with one value for every parameter the proposal names and
+    // the tree holds; the value that is not a number is skipped.
+    for (const char* id : { "passeHaut", "gainGrave", "eq", "entree", "gainMicro", "gainAigu" })
+    {
+        const int i = p.getParameters().indexOf (p.parametres.getParameter (id));
+        EXPECT_EQ (gestes.debuts[i], 1) << id;
+        EXPECT_EQ (gestes.fins[i], 1) << id;
+        EXPECT_LE (gestes.valeurs[i], 1) << id;
+    }
+    const int iSortie = p.getParameters().indexOf (p.parametres.getParameter ("sortie"));
+    EXPECT_EQ (gestes.debuts[iSortie], 0);
+
+    ASSERT_EQ (a.avant.size(), 7u);
+    EXPECT_EQ (a.avant[0].first, "passeHaut");
+    EXPECT_EQ (a.avant[0].second, 0.0f);
+    EXPECT_EQ (a.avant[4].first, "gainMicro");
+    EXPECT_EQ (a.avant[4].second, 40.0f);
+
+    gestes.debuts.clear();
+    a.cliquer (p.parametres);
+    EXPECT_EQ (a.etat.load(), Auto::repos);
+    EXPECT_EQ (texte(), texteUtf8 ("Réglages d'avant l'Auto remis."));
+    EXPECT_TRUE (a.avant.empty());
+    EXPECT_EQ (brut ("passeHaut"), "Off");
+    EXPECT_EQ (brut ("gainGrave"), "0");
+    EXPECT_EQ (brut ("entree"), "Line");
+    EXPECT_EQ (brut ("gainMicro"), "+40");
+    EXPECT_EQ (brut ("gainAigu"), "0");
+    EXPECT_EQ (brut ("gainLigne"), "+5");
+    EXPECT_EQ (brut ("sortie"), "0.0");
+    for (const char* id : { "passeHaut", "gainGrave", "eq", "entree", "gainMicro", "gainAigu", "sortie" })
+        EXPECT_EQ (gestes.debuts[p.getParameters().indexOf (p.parametres.getParameter (id))], 1) << id;
+    p.removeListener (&gestes);
+}
+
+TEST_F (AutoEtats, ErreurEtExceptionDuCalcul)
+{
+    const struct { bool lance; const char* erreur; const char* texte; } cas[] = {
+        { false, "je n'ai pas assez entendu : relance la lecture", "Auto : je n'ai pas assez entendu : relance la lecture." },
+        { true, "", "Auto : le calcul a échoué." },
+    };
+    for (const auto& c : cas)
+    {
+        const bool lance = c.lance;
+        reponse = {};
+        reponse.erreur = texteUtf8 (c.erreur);
+        reponse.valeurs = { { "gainGrave", 5.0f } };
+        a.calcul = [this, lance] (const juce::AudioBuffer<float>&, double)
+        {
+            if (lance)
+                throw std::runtime_error ("calcul");
+            return reponse;
+        };
+        a.etat.store (Auto::repos);
+        a.cliquer (p.parametres);
+        jouer (2 * 48000);
+        vieillir (25.0);
+        a.timerCallback();
+        attendreFinCalcul();
+        a.timerCallback();
+        EXPECT_EQ (a.etat.load(), Auto::echec);
+        EXPECT_EQ (texte(), texteUtf8 (c.texte));
+        EXPECT_EQ (brut ("gainGrave"), "0");
+        EXPECT_FALSE (a.isTimerRunning());
+    }
+}
+
+TEST_F (AutoEtats, TopsHorsRequeteArretentLaMinuterie)
+{
+    for (const auto etat : { Auto::repos, Auto::applique, Auto::echec })
+    {
+        a.etat.store (etat);
+        a.startTimer (100);
+        a.timerCallback();
+        EXPECT_FALSE (a.isTimerRunning());
+        EXPECT_EQ (a.etat.load(), etat);
+    }
+}
+
+// A stop click and a new click landing while the audio thread records a
+// block: the new request starts from nothing.
+TEST_F (AutoEtats, NouvelleRequeteNHeritePas)
+{
+    a.cliquer (p.parametres);
+    jouer (1000);
+    ASSERT_EQ (a.nbCaptures.load(), 1000);
+
+    std::atomic<bool> fini { false };
+    std::thread audio ([&]
+    {
+        juce::AudioBuffer<float> b (2, 64);
+        for (int c = 0; c < 2; ++c)
+            juce::FloatVectorOperations::fill (b.getWritePointer (c), 0.5f, 64);
+        while (! fini.load())
+            a.capter (b);
+    });
+    for (int i = 0; i < 2000; ++i)
+    {
+        a.cliquer (p.parametres);
+        a.cliquer (p.parametres);
+        const int n = a.nbCaptures.load();
+        EXPECT_TRUE (n % 64 == 0) << n;
+    }
+    fini.store (true);
+    audio.join();
+}
+
+TEST_F (AutoEtats, DestructionAttendLeCalcul)
+{
+    std::atomic<bool> termine { false };
+    {
+        auto q = std::make_unique<ConsoleProcessor>();
+        q->prepareToPlay (48000.0, 512);
+        q->autoReglage.calcul = [&termine] (const juce::AudioBuffer<float>&, double)
+        {
+            std::this_thread::sleep_for (std::chrono::milliseconds (300));
+            termine.store (true);
+            return Resultat();
+        };
+        q->autoReglage.cliquer (q->parametres);
+        juce::AudioBuffer<float> b (2, 2 * 48000);
+        for (int c = 0; c < 2; ++c)
+            juce::FloatVectorOperations::fill (b.getWritePointer (c), 0.5f, b.getNumSamples());
+        q->autoReglage.capter (b);
+        q->autoReglage.debut -= 25000.0;
+        q->autoReglage.timerCallback();
+        ASSERT_EQ (q->autoReglage.etat.load(), Auto::traitement);
+    }
+    EXPECT_TRUE (termine.load());
+}
+
+// When no thread can be started, the request ends with its failure text
+// instead of taking the host down.
+TEST_F (AutoEtats, FilImpossibleADemarrer)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer cannot work under an address-space limit";
+#endif
+    a.cliquer (p.parametres);
+    jouer (2 * 48000);
+    vieillir (25.0);
+    const auto sansPlacePourUnFil = [this]
+    {
+        rlimit limite { 0, 0 };
+        getrlimit (RLIMIT_AS, &limite);
+        limite.rlim_cur = 1;  // no room for any new thread stack
+        setrlimit (RLIMIT_AS, &limite);
+
+        // Use up the stacks the C library keeps from finished threads.
+        std::vector<std::thread> occupes;
+        try
+        {
+            for (;;)
+                occupes.emplace_back ([] { for (;;) std::this_thread::sleep_for (std::chrono::hours (1)); });
+        }
+        catch (const std::system_error&) {}
+
+        a.timerCallback();
+        const bool bon = a.etat.load() == Auto::echec && texte() == texteUtf8 ("Auto : le calcul a échoué.");
+        std::_Exit (bon ? 0 : 1);
+    };
+    EXPECT_EXIT (sansPlacePourUnFil(), testing::ExitedWithCode (0), "");
+}
+} // namespace
