@@ -10,9 +10,9 @@
 // Cost of one stereo chain per second of audio, against the usual way of
 // building an oversampled saturator: the framework's polyphase IIR
 // oversampling at the same factor, up and down, around std::tanh per sample.
-// Both run in every iteration on the same signal, in blocks of 512, timed in
-// the thread's own processor time so that other load on the machine does not
-// count.
+// Both run in every iteration on the same signal, in blocks of 512 taken in
+// turn, timed in the thread's own processor time so that other load on the
+// machine counts as little as possible.
 // Counters: tempsReel (seconds of audio per second of computing) for the
 // chain and for the reference, and rapport = reference time / chain time
 // (above 1: the chain is cheaper).
@@ -37,21 +37,34 @@ double tempsProcesseur()
     return (double) t.tv_sec + 1e-9 * (double) t.tv_nsec;
 }
 
-template <typename Traitement>
-double chronometrer (std::vector<float> (&travail)[2], const std::vector<float> (&entree)[2], Traitement&& traiter)
+// Runs both on the same second of audio, block by block in turn, so that
+// both see the same conditions; adds their processor times.
+template <typename TraitementA, typename TraitementB>
+void chronometrer (const std::vector<float> (&entree)[2], std::vector<float> (&travailA)[2], std::vector<float> (&travailB)[2],
+                   TraitementA&& a, TraitementB&& b, double& tempsA, double& tempsB)
 {
-    travail[0] = entree[0];
-    travail[1] = entree[1];
-    const double debut = tempsProcesseur();
+    for (int c = 0; c < 2; ++c)
+    {
+        travailA[c] = entree[c];
+        travailB[c] = entree[c];
+    }
     const int n = (int) entree[0].size();
     for (int i = 0; i < n; i += tailleBloc)
     {
-        float* canaux[2] = { travail[0].data() + i, travail[1].data() + i };
-        traiter (canaux, std::min (tailleBloc, n - i));
+        const int m = std::min (tailleBloc, n - i);
+        float* canauxA[2] = { travailA[0].data() + i, travailA[1].data() + i };
+        float* canauxB[2] = { travailB[0].data() + i, travailB[1].data() + i };
+        const double t0 = tempsProcesseur();
+        a (canauxA, m);
+        const double t1 = tempsProcesseur();
+        b (canauxB, m);
+        const double t2 = tempsProcesseur();
+        tempsA += t1 - t0;
+        tempsB += t2 - t1;
     }
-    benchmark::DoNotOptimize (travail[0].data());
+    benchmark::DoNotOptimize (travailA[0].data());
+    benchmark::DoNotOptimize (travailB[0].data());
     benchmark::ClobberMemory();
-    return tempsProcesseur() - debut;
 }
 } // namespace
 
@@ -75,17 +88,18 @@ static void Tranche_StereoUneSeconde (benchmark::State& etat)
     reference.initProcessing (tailleBloc);
 
     const std::vector<float> entree[2] = { signalEssai (frequence, n, 0), signalEssai (frequence, n, 1) };
-    std::vector<float> travail[2];
+    std::vector<float> travailA[2], travailB[2];
     double tempsTranche = 0.0, tempsReference = 0.0;
 
     for (auto _ : etat)
     {
-        const double t = chronometrer (travail, entree, [&] (float* const* canaux, int m)
+        double t = 0.0;
+        chronometrer (entree, travailA, travailB, [&] (float* const* canaux, int m)
         {
             tranche.traiter (canaux, 2, m, reglages);
             tranche.energieCouleur = tranche.energieSignal = 0.0;
-        });
-        tempsReference += chronometrer (travail, entree, [&] (float* const* canaux, int m)
+        },
+        [&] (float* const* canaux, int m)
         {
             const juce::dsp::AudioBlock<const float> bloc (canaux, 2, (size_t) m);
             auto haut = reference.processSamplesUp (bloc);
@@ -97,7 +111,7 @@ static void Tranche_StereoUneSeconde (benchmark::State& etat)
             }
             juce::dsp::AudioBlock<float> sortie (canaux, 2, (size_t) m);
             reference.processSamplesDown (sortie);
-        });
+        }, t, tempsReference);
         tempsTranche += t;
         etat.SetIterationTime (t);
     }

@@ -87,17 +87,22 @@ void Tranche::gainsAutomatiques (int n, double* appoints)
         return somme;
     };
 
+    // The weighted energies of the piece first, then the correction sample by
+    // sample: the filters of consecutive samples then overlap.
+    double R[32], P[32];
     for (int i = 0; i < n; ++i)
     {
         const V d = lireCanaux<V> (sec1x[0], sec1x[1], i);
-        const V ref = filtrerCorrecteurs (reference, etatReference, filtrerPasseHaut (reference, etatReference, d), 1.0);
+        const V ref = Banc::filtrer (reference, etatReference, d);
         const double we = poidsEq[i + 1];
-        const V r = ponderer (ponderation[0], we == 0.0 ? d : d + (ref - d) * V (we));
-        const V p = ponderer (ponderation[1], lireCanaux<V> (sortie1x[0], sortie1x[1], i));
-        const double R = sommeCarres (r), P = sommeCarres (p);
+        R[i] = sommeCarres (ponderer (ponderation[0], we == 0.0 ? d : d + (ref - d) * V (we)));
+        P[i] = sommeCarres (ponderer (ponderation[1], lireCanaux<V> (sortie1x[0], sortie1x[1], i)));
+    }
 
-        energieReference += (R / nc - energieReference) * coefEnergies;
-        energieSortie += (P / nc - energieSortie) * coefEnergies;
+    for (int i = 0; i < n; ++i)
+    {
+        energieReference += (R[i] / nc - energieReference) * coefEnergies;
+        energieSortie += (P[i] / nc - energieSortie) * coefEnergies;
 
         if (rampeActif.cible > 0.5 && ! modeMesure)
         {

@@ -45,7 +45,7 @@ Banc concevoirBanc (const SelectionBanc& selection, double gainGrave, double gai
     b.passeHautActif = selection.passeHaut > 0;
     {
         const double f = std::min (0.49 * fs, kF * frequencesPasseHaut[std::clamp (selection.passeHaut, 1, 4)]);
-        const double g = std::tan (pi * f / fs);
+        const double g = prewarp (fs, f);
         b.coefPasseHaut = g / (1.0 + g);
         b.gPasseHaut = g;
         b.svfPasseHaut = coefsSvf (g, 1.0, 1.0, -1.0, -1.0);
@@ -53,7 +53,7 @@ Banc concevoirBanc (const SelectionBanc& selection, double gainGrave, double gai
     {
         const double A = std::pow (10.0, kG * gainGrave / 40.0);
         const double f = std::min (0.49 * fs, kF * frequencesGrave[selection.freqGrave]);
-        const double g = std::tan (pi * f / fs) / std::sqrt (A);
+        const double g = prewarp (fs, f) / std::sqrt (A);
         const double k = 1.0 / 1.15;
         b.svfGrave = coefsSvf (g, k, 1.0, k * (A - 1.0), A * A - 1.0);
     }
@@ -65,7 +65,7 @@ Banc concevoirBanc (const SelectionBanc& selection, double gainGrave, double gai
         const double unSurDeuxQd = std::sinh (std::asinh (1.0 / (2.0 * Q)) * w0 / std::sin (w0));
         const double Qd = 1.0 / (2.0 * unSurDeuxQd);
         const double k = 1.0 / (Qd * A);
-        const double g = std::tan (pi * std::min (f, 0.49 * fs) / fs);
+        const double g = prewarp (fs, f);
         b.svfMedium = coefsSvf (g, k, 1.0, k * (A * A - 1.0), 0.0);
     }
     {

@@ -28,6 +28,9 @@ struct EtatBanc
 // One coefficient set of the equaliser for one channel at one rate: an
 // 18 dB/octave high-pass, the LOW shelf, the MID bell and the first-order
 // HIGH shelf at 12 kHz, in series. A default bank passes its input unchanged.
+template <typename V> struct BancVoies;
+template <typename V> struct EtatBancVoies;
+
 struct Banc
 {
     double coefPasseHaut = 0.0;
@@ -39,6 +42,11 @@ struct Banc
     double coefAigu = 0.0;
     double gAigu = 0.0;
     double gainAiguLineaire = 1.0;
+
+    // One sample through whole banks with their own coefficients (the
+    // reference equaliser), the channels in the lanes of V.
+    template <typename V>
+    static V filtrer (const BancVoies<V>& banc, EtatBancVoies<V>& etat, V x);
 };
 
 // The bank for `selection` and the gains in dB at the rate `frequence`; the

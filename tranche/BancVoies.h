@@ -176,3 +176,9 @@ inline V filtrerCorrecteurs (const BancVoies<V>& b, EtatBancVoies<V>& e, V x, do
     const V lp = filtrerUnPole (G, e.aigu, y);
     return (V (1.0) - Ah) * lp + Ah * y;
 }
+
+template <typename V>
+V Banc::filtrer (const BancVoies<V>& banc, EtatBancVoies<V>& etat, V x)
+{
+    return filtrerCorrecteurs (banc, etat, filtrerPasseHaut (banc, etat, x), 1.0);
+}

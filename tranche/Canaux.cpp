@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <type_traits>
 
 namespace
 {
@@ -34,21 +33,20 @@ template <typename V>
 void Tranche::traiterCanaux (float* const* canaux, int n, int phase)
 {
     constexpr int nc = nombreVoies<V>;
-    const int departSec = posSec, departAlignement = posAlignement;
+    const int departSec = posSec, departAlignement = posAlignement, departClaire = posClaire;
 
     for (int c = 0; c < nc; ++c)
     {
-        posSec = departSec;
         double somme = 0.0;
         for (int i = 0; i < n; ++i)
         {
             const float x = entreeAcceptee (canaux[c][i]);
-            entree1x[c][i] = x;
-            sec1x[c][i] = retarder (ligneSec[c], posSec, x);
-            avancer (posSec, latence);
+            entree1x[c][i] = sec1x[c][i] = x;
             somme += (double) x * x;
         }
         energieSignal += somme;
+        posSec = departSec;
+        retarderBloc (ligneSec[c], posSec, sec1x[c], n);
         monter (c, n);
     }
 
@@ -59,14 +57,14 @@ void Tranche::traiterCanaux (float* const* canaux, int n, int phase)
         if (retardAlignement > 0)
         {
             posAlignement = departAlignement;
-            float* haut = tampon ((nbEtages - 2) % 2, c);
-            for (int m = 0; m < n * facteur; ++m)
-            {
-                haut[m] = retarder (ligneAlignement[c], posAlignement, haut[m]);
-                avancer (posAlignement, retardAlignement);
-            }
+            retarderBloc (ligneAlignement[c], posAlignement, tampon ((nbEtages - 2) % 2, c), n * facteur);
         }
         descendre (c, n);
+        if (retardClair > 0)
+        {
+            posClaire = departClaire;
+            retarderBloc (ligneClaire[c], posClaire, clair2x[c], 2 * n);
+        }
     }
 
     double energiesSortie[2] = {};
@@ -126,8 +124,8 @@ V retarderVoies (std::vector<float>* lignes, int position, V x)
     return rassembler<V> (sortie[0], sortie[1]);
 }
 
-// The channels at 2 fs, side by side in the lanes of V: clean path delayed to
-// line up with the preamplified one, cross-fade between them, parity delay,
+// The channels at 2 fs, side by side in the lanes of V: the clean path
+// (already delayed to line up with the preamplified one), cross-fade between them, parity delay,
 // equaliser (two banks while they cross-fade) with its in/out mix, and the
 // output transformer. Adds each channel's output-stage colour energy to
 // `energies`.
@@ -213,10 +211,7 @@ void Tranche::traiterDeuxFois (int n, int phase, double (&energies)[2])
 
         if (m < M)
         {
-            double clairs[2] = {};
-            for (int c = 0; c < nc; ++c)
-                clairs[c] = retarder (ligneClaire[c], posClaire, clair2x[c][m]);
-            const V clair = rassembler<V> (clairs[0], clairs[1]);
+            const V clair = lireCanaux<V> (clair2x[0], clair2x[1], m);
 
             V y = clair;
             if (wa[m] != 0.0)
@@ -229,7 +224,6 @@ void Tranche::traiterDeuxFois (int n, int phase, double (&energies)[2])
             if (fondu)
                 passeHautB[m & 1] = filtrerPasseHaut (B, etatB, y);
 
-            avancer (posClaire, retardClair);
             if (retardParite > 0)
                 avancer (posParite, retardParite);
         }

@@ -76,3 +76,21 @@ double GainDecibels::convertir (double db)
     }
     return lineaire;
 }
+
+void retarderBloc (std::vector<float>& ligne, int& position, float* signal, int n)
+{
+    // The line's contents oldest first, then the signal: the output is the
+    // first n of these, the line keeps the last D.
+    const int D = (int) ligne.size();
+    float suite[640];
+    float* const debut = ligne.data();
+    std::copy (debut + position, debut + D, suite);
+    std::copy (debut, debut + position, suite + D - position);
+    std::copy (signal, signal + n, suite + D);
+    std::copy (suite, suite + n, signal);
+
+    position = (position + n) % D;
+    const float* const reste = suite + n;
+    std::copy (reste, reste + D - position, debut + position);
+    std::copy (reste + D - position, reste + D, debut);
+}

@@ -56,6 +56,11 @@ struct GainDecibels
     double convertir (double db);
 };
 
+// n samples of `signal` through a delay line in place, starting at `position`
+// and leaving the line and the position as n single steps of `retarder`
+// would. At most 640 samples of line and signal together.
+void retarderBloc (std::vector<float>& ligne, int& position, float* signal, int n);
+
 // One sample through a delay line of the ring's length: the stored sample
 // comes out and x takes its slot.
 inline float retarder (std::vector<float>& ligne, int position, float x)

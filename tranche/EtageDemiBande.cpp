@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <emmintrin.h>
 
 const ConceptionEtage tableEtages[4] = { { 44, 125.0 }, { 9, 130.0 }, { 6, 140.0 }, { 5, 145.0 } };
@@ -132,11 +131,21 @@ void parcourir (const float* w, const float* c, int n, int nombre, Ecriture&& ec
     }
 }
 
+// n floats from source to destination (short copies, inline).
+void copier (float* destination, const float* source, int n)
+{
+    int i = 0;
+    for (; i + 4 <= n; i += 4)
+        _mm_storeu_ps (destination + i, _mm_loadu_ps (source + i));
+    for (; i < n; ++i)
+        destination[i] = source[i];
+}
+
 // Copies the ring's most recent `longueur` - 1 samples (oldest first) to the
 // window and zeroes the padding after the `nbNouveaux` inputs that follow.
 float* commencerFenetre (float* fenetre, const std::vector<float>& anneau, int pos, int longueur, int nbNouveaux)
 {
-    std::memcpy (fenetre, anneau.data() + pos + 1, sizeof (float) * (size_t) (longueur - 1));
+    copier (fenetre, anneau.data() + pos + 1, longueur - 1);
     float* suite = fenetre + longueur - 1;
     std::fill (suite + nbNouveaux, suite + nbNouveaux + 4, 0.0f);
     return suite;
@@ -150,11 +159,11 @@ void reecrireAnneau (std::vector<float>& anneau, int& pos, int longueur, const f
     pos = (pos + nbNouveaux) % longueur;
     const float* derniers = finFenetre - longueur;
     float* a = anneau.data();
-    const size_t avant = (size_t) (longueur - pos), apres = (size_t) pos;
-    std::memcpy (a + pos, derniers, sizeof (float) * avant);
-    std::memcpy (a + pos + longueur, derniers, sizeof (float) * avant);
-    std::memcpy (a, derniers + avant, sizeof (float) * apres);
-    std::memcpy (a + longueur, derniers + avant, sizeof (float) * apres);
+    const int avant = longueur - pos;
+    copier (a + pos, derniers, avant);
+    copier (a + pos + longueur, derniers, avant);
+    copier (a, derniers + avant, pos);
+    copier (a + longueur, derniers + avant, pos);
 }
 
 // Stores the first `utiles` lanes of a quad.
@@ -177,7 +186,7 @@ void EtageDemiBande::interpoler (int canal, const float* source, float* destinat
     const int longueur = 2 * n + 2;
     alignas (16) float fenetre[fenetreMax];
     float* nouveaux = commencerFenetre (fenetre, e.interpolation, e.posInterpolation, longueur, nbSource);
-    std::memcpy (nouveaux, source, sizeof (float) * (size_t) nbSource);
+    copier (nouveaux, source, nbSource);
 
     // The even phase is the filtered sum, the odd phase the input n samples
     // back (the centre tap).

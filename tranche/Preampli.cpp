@@ -69,7 +69,7 @@ void Tranche::traiterPreampli (int nbHote)
 
     // Values handed from one part to the next, for the last four host
     // samples (slot j & 3), per top-rate sample.
-    V hs[4][16], zs[4][16], as[4][16], es[4][16], ts[4][16];
+    V hs[4][16], zs[4][16], as[4][16], es[4][16], ts[4][16], os[4][16];
 
     constexpr int nbParties = 5;
     for (int j = 0; j < nbHote + nbParties - 1; ++j)
@@ -108,8 +108,8 @@ void Tranche::traiterPreampli (int nbHote)
         V* const tJ2 = ts[(j - 2) & 3];
         V* const hJ3 = hs[(j - 3) & 3];
         V* const tJ3 = ts[(j - 3) & 3];
-        V* const oJ3 = hs[(j - 3) & 3];   // the amplifier's output takes the place of h
-        V* const oJ4 = hs[(j - 4) & 3];
+        V* const oJ3 = os[(j - 3) & 3];
+        V* const oJ4 = os[(j - 4) & 3];
         V somme = 0.0;
 
         for (int m = 0; m < F; ++m)

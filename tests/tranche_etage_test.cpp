@@ -1,0 +1,186 @@
+#include "tranche/EtageDemiBande.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+namespace
+{
+// The stage's arithmetic written out sample by sample, as the reference for
+// the polyphase code: the same sums in the same order, in float.
+struct EtageDirect
+{
+    explicit EtageDirect (const EtageDemiBande& e) : n (e.n), c (e.coefficients) {}
+
+    float filtre (const std::vector<float>& x, long i) const   // x_k = x[i - k]
+    {
+        float acc = 0.0f;
+        for (int k = 0; k <= n; ++k)
+            acc += c[(size_t) k] * (lire (x, i - k) + lire (x, i - (2 * n + 1 - k)));
+        return acc;
+    }
+
+    static float lire (const std::vector<float>& x, long i) { return i >= 0 ? x[(size_t) i] : 0.0f; }
+
+    std::vector<float> interpoler (const std::vector<float>& x) const
+    {
+        std::vector<float> y (2 * x.size());
+        for (long i = 0; i < (long) x.size(); ++i)
+        {
+            y[(size_t) (2 * i)] = filtre (x, i);
+            y[(size_t) (2 * i + 1)] = lire (x, i - n);
+        }
+        return y;
+    }
+
+    std::vector<float> decimer (const std::vector<float>& x) const
+    {
+        std::vector<float> pairs (x.size() / 2), impairs (x.size() / 2), y (x.size() / 2);
+        for (size_t i = 0; i < y.size(); ++i)
+        {
+            pairs[i] = x[2 * i];
+            impairs[i] = x[2 * i + 1];
+        }
+        for (long i = 0; i < (long) y.size(); ++i)
+            y[(size_t) i] = 0.5f * (filtre (pairs, i) + lire (impairs, i - n - 1));
+        return y;
+    }
+
+    int n;
+    std::vector<float> c;
+};
+
+EtageDemiBande etagePrepare (int j)
+{
+    EtageDemiBande e;
+    e.concevoir (tableEtages[j].n, tableEtages[j].attenuationDb);
+    e.allouer();
+    return e;
+}
+
+std::vector<float> bruit (int n, unsigned graine)
+{
+    std::mt19937 alea (graine);
+    std::uniform_real_distribution<float> u (-1.0f, 1.0f);
+    std::vector<float> x ((size_t) n);
+    for (auto& v : x)
+        v = u (alea);
+    return x;
+}
+} // namespace
+
+TEST (EtageDemiBande, BesselI0)
+{
+    EXPECT_EQ (besselI0 (0.0), 1.0);
+    EXPECT_NEAR (besselI0 (1.0), 1.2660658777520082, 1e-15);
+    EXPECT_NEAR (besselI0 (10.0) / 2815.716628466254, 1.0, 1e-14);
+}
+
+TEST (EtageDemiBande, Conception)
+{
+    for (int j = 0; j < 4; ++j)
+    {
+        const auto e = etagePrepare (j);
+        ASSERT_EQ ((int) e.coefficients.size(), tableEtages[j].n + 1);
+        double somme = 0.0;
+        for (float c : e.coefficients)
+            somme += c;
+        EXPECT_NEAR (somme, 0.5, 1e-6) << j;
+        // The taps grow toward the centre, the outermost being tiny.
+        EXPECT_LT (std::abs (e.coefficients.front()), 0.01f) << j;
+        EXPECT_GT (e.coefficients.back(), 0.5f) << j;
+        EXPECT_EQ (e.etats[1].interpolation.size(), (size_t) (4 * e.n + 4));
+        EXPECT_EQ (e.etats[1].centre.size(), (size_t) (2 * e.n + 4));
+    }
+}
+
+// The polyphase forms give, bit for bit, the direct sums, whatever the lengths
+// of the calls they are fed in.
+TEST (EtageDemiBande, PolyphaseEgaleFormeDirecte)
+{
+    const int longueurs[] = { 1, 3, 4, 5, 17, 32, 2, 31, 7 };
+    for (int j = 0; j < 4; ++j)
+    {
+        auto e = etagePrepare (j);
+        const EtageDirect direct (e);
+        const auto x = bruit (4 * 96, 10u + (unsigned) j);
+
+        std::vector<float> haut (2 * x.size()), bas (x.size());
+        size_t fait = 0;
+        for (int k = 0; fait < x.size(); ++k)
+        {
+            const size_t q = std::min<size_t> ((size_t) longueurs[k % 9], x.size() - fait);
+            e.interpoler (1, x.data() + fait, haut.data() + 2 * fait, (int) q);
+            fait += q;
+        }
+        const auto hautDirect = direct.interpoler (x);
+        for (size_t i = 0; i < haut.size(); ++i)
+            ASSERT_EQ (haut[i], hautDirect[i]) << "stage " << j << " output " << i;
+
+        const auto y = bruit ((int) (2 * x.size()), 20u + (unsigned) j);
+        fait = 0;
+        for (int k = 0; fait < bas.size(); ++k)
+        {
+            const size_t q = std::min<size_t> ((size_t) longueurs[(k + 4) % 9], bas.size() - fait);
+            e.decimer (0, y.data() + 2 * fait, bas.data() + fait, (int) q);
+            fait += q;
+        }
+        const auto basDirect = direct.decimer (y);
+        for (size_t i = 0; i < bas.size(); ++i)
+            ASSERT_EQ (bas[i], basDirect[i]) << "stage " << j << " output " << i;
+    }
+}
+
+TEST (EtageDemiBande, ConstanteConservee)
+{
+    for (int j = 0; j < 4; ++j)
+    {
+        auto e = etagePrepare (j);
+        const std::vector<float> un (64, 1.0f);
+        std::vector<float> haut (128), bas (64);
+        for (int bloc = 0; bloc < 8; ++bloc)
+        {
+            e.interpoler (0, un.data(), haut.data(), 64);
+            e.decimer (0, haut.data(), bas.data(), 64);
+        }
+        for (float v : haut)
+            EXPECT_NEAR (v, 1.0f, 2e-6f) << j;
+        for (float v : bas)
+            EXPECT_NEAR (v, 1.0f, 2e-6f) << j;
+    }
+}
+
+// Up then down through one stage delays by 4n + 2 samples of the higher rate,
+// that is 2n + 1 samples at the lower one; the decimator's centre ring starts
+// empty.
+TEST (EtageDemiBande, RetardAllerRetour)
+{
+    for (int j = 0; j < 4; ++j)
+    {
+        auto e = etagePrepare (j);
+        const int n = e.n;
+        std::vector<float> x (256, 0.0f), haut (512), bas (256);
+        x[10] = 1.0f;
+        e.interpoler (0, x.data(), haut.data(), 256);
+        e.decimer (0, haut.data(), bas.data(), 256);
+
+        int plusGrand = 0;
+        for (int i = 0; i < 256; ++i)
+            if (std::abs (bas[(size_t) i]) > std::abs (bas[(size_t) plusGrand]))
+                plusGrand = i;
+        EXPECT_EQ (plusGrand, 10 + 2 * n + 1) << j;
+        for (int d = 1; d < 2 * n; ++d)
+            EXPECT_NEAR (bas[(size_t) (plusGrand + d)], bas[(size_t) (plusGrand - d)], 1e-6f) << j;
+    }
+
+    auto e = etagePrepare (0);
+    std::vector<float> impairs (2 * 50, 0.0f), y (50);
+    for (size_t i = 1; i < impairs.size(); i += 2)
+        impairs[i] = 1.0f;
+    e.decimer (0, impairs.data(), y.data(), 50);
+    for (int i = 0; i <= e.n; ++i)
+        EXPECT_EQ (y[(size_t) i], 0.0f) << i;
+    EXPECT_EQ (y[(size_t) e.n + 1], 0.5f);
+}
