@@ -1,5 +1,7 @@
 #include "autoreglage/Reechantillonneur.h"
 
+#include "tranche/Elementaires.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -26,17 +28,7 @@ namespace
 
 double besselI0Filtre (double x)
 {
-    double somme = 1.0;
-    double terme = 1.0;
-    for (int k = 1; k <= 79; ++k)
-    {
-        const double q = x / (2.0 * k);
-        terme *= q * q;
-        somme += terme;
-        if (terme < 1e-14 * somme)
-            break;
-    }
-    return somme;
+    return serieBesselI0 (x, 79, 1e-14);
 }
 
 bool concevoirFiltre (Reechantillonneur& r, int facteurHaut, int facteurBas)

@@ -3,6 +3,20 @@
 #include <algorithm>
 #include <cmath>
 
+double serieBesselI0 (double x, int derniereTerme, double seuil)
+{
+    double somme = 1.0, terme = 1.0;
+    for (int k = 1; k <= derniereTerme; ++k)
+    {
+        const double r = x / (2.0 * k);
+        terme *= r * r;
+        somme += terme;
+        if (terme < seuil * somme)
+            break;
+    }
+    return somme;
+}
+
 double courbeCosinus (double position)
 {
     if (position <= 0.0)

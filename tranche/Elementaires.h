@@ -8,6 +8,11 @@
 
 constexpr double pi = 3.14159265358979323846;
 
+// The modified Bessel function of the first kind, order 0, by its power
+// series: terms 1 .. derniereTerme, stopping once a term falls below
+// seuil times the sum.
+double serieBesselI0 (double x, int derniereTerme, double seuil);
+
 // Raised-cosine weight of a switch ramp: 0 at or below 0, 1 at or above 1.
 double courbeCosinus (double position);
 

@@ -10,16 +10,7 @@ const ConceptionEtage tableEtages[4] = { { 44, 125.0 }, { 9, 130.0 }, { 6, 140.0
 
 double besselI0 (double x)
 {
-    double somme = 1.0, terme = 1.0;
-    for (int k = 1; k < 60; ++k)
-    {
-        const double r = x / (2.0 * k);
-        terme *= r * r;
-        somme += terme;
-        if (terme < 1e-17 * somme)
-            break;
-    }
-    return somme;
+    return serieBesselI0 (x, 59, 1e-17);
 }
 
 void EtageDemiBande::concevoir (int demiOrdre, double attenuationDb)
