@@ -32,7 +32,9 @@ ConsoleProcessor::ConsoleProcessor()
 
     preparerReseau (membre, parametres);
 
-    autoReglage.calcul = [this] (const juce::AudioBuffer<float>& tampon, double frequence)
+    // The analysis callback, run on the analysis thread: the track name is
+    // copied under the network member's lock before anything else.
+    const auto calculerResultat = [this] (const juce::AudioBuffer<float>& tampon, double frequence)
     {
         juce::String piste;
         {
@@ -41,6 +43,7 @@ ConsoleProcessor::ConsoleProcessor()
         }
         return morvane::autoreglage::construireResultat (tampon, frequence, piste);
     };
+    autoReglage.calcul = calculerResultat;
 }
 
 ConsoleProcessor::~ConsoleProcessor()
