@@ -1,5 +1,6 @@
 #include "autoreglage/Auto.h"
 
+#include "processor/Geste.h"
 #include "processor/Textes.h"
 
 #include <cmath>
@@ -202,14 +203,8 @@ void Auto::appliquer (const std::vector<std::pair<juce::String, float>>& paires)
     for (const auto& [id, valeur] : paires)
     {
         auto* p = parametres->getParameter (id);
-        if (p == nullptr || ! std::isfinite (valeur))
-            continue;
-
-        const auto& plage = p->getNormalisableRange();
-        p->beginChangeGesture();
-        const float borne = valeur < plage.start ? plage.start : juce::jmin (plage.end, valeur);
-        p->setValueNotifyingHost (plage.convertTo0to1 (plage.snapToLegalValue (borne)));
-        p->endChangeGesture();
+        if (p != nullptr && std::isfinite (valeur))
+            reglerEnGeste (*p, valeur);
     }
 }
 

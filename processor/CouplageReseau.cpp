@@ -1,5 +1,6 @@
 #include "processor/ConsoleProcessor.h"
 
+#include "processor/Geste.h"
 #include "reseau/Protocole.h"
 
 #include <cmath>
@@ -58,8 +59,5 @@ void ConsoleProcessor::reglerBrut (const juce::String& identifiant, float valeur
     if (p == nullptr || ! std::isfinite (valeur))
         return;
 
-    const auto& plage = p->getNormalisableRange();
-    p->beginChangeGesture();
-    p->setValueNotifyingHost (plage.convertTo0to1 (plage.snapToLegalValue (juce::jlimit (plage.start, plage.end, valeur))));
-    p->endChangeGesture();
+    reglerEnGeste (*p, valeur);
 }
