@@ -69,6 +69,12 @@ protected:
 
     juce::String brut (const char* id) { return p.parametres.getParameter (id)->getCurrentValueAsText(); }
 
+    void attendreTextes (std::initializer_list<std::pair<const char*, const char*>> attendus)
+    {
+        for (const auto& [id, texte] : attendus)
+            EXPECT_EQ (brut (id), texte) << id;
+    }
+
     ConsoleProcessor p;
     Auto& a = p.autoReglage;
     Resultat reponse;
@@ -246,12 +252,8 @@ TEST_F (AutoEtats, PropositionAppliqueePuisDefaite)
     EXPECT_EQ (a.etat.load(), Auto::applique);
     EXPECT_FALSE (a.isTimerRunning());
     EXPECT_EQ (texte(), reponse.texte);
-    EXPECT_EQ (brut ("passeHaut"), "80 Hz");
-    EXPECT_EQ (brut ("gainGrave"), "+3");
-    EXPECT_EQ (brut ("entree"), "Mic");
-    EXPECT_EQ (brut ("gainMicro"), "+45");
-    EXPECT_EQ (brut ("gainAigu"), "+16");
-    EXPECT_EQ (brut ("sortie"), "0.0");
+    attendreTextes ({ { "passeHaut", "80 Hz" }, { "gainGrave", "+3" }, { "entree", "Mic" }, { "gainMicro", "+45" },
+                      { "gainAigu", "+16" }, { "sortie", "0.0" } });
 
     // One gesture with one value for every parameter the proposal names and
     // the tree holds; the value that is not a number is skipped.
@@ -276,13 +278,8 @@ TEST_F (AutoEtats, PropositionAppliqueePuisDefaite)
     EXPECT_EQ (a.etat.load(), Auto::repos);
     EXPECT_EQ (texte(), texteUtf8 ("Réglages d'avant l'Auto remis."));
     EXPECT_TRUE (a.avant.empty());
-    EXPECT_EQ (brut ("passeHaut"), "Off");
-    EXPECT_EQ (brut ("gainGrave"), "0");
-    EXPECT_EQ (brut ("entree"), "Line");
-    EXPECT_EQ (brut ("gainMicro"), "+40");
-    EXPECT_EQ (brut ("gainAigu"), "0");
-    EXPECT_EQ (brut ("gainLigne"), "+5");
-    EXPECT_EQ (brut ("sortie"), "0.0");
+    attendreTextes ({ { "passeHaut", "Off" }, { "gainGrave", "0" }, { "entree", "Line" }, { "gainMicro", "+40" },
+                      { "gainAigu", "0" }, { "gainLigne", "+5" }, { "sortie", "0.0" } });
     for (const char* id : { "passeHaut", "gainGrave", "eq", "entree", "gainMicro", "gainAigu", "sortie" })
         EXPECT_EQ (gestes.debuts[p.getParameters().indexOf (p.parametres.getParameter (id))], 1) << id;
     p.removeListener (&gestes);
