@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
+
 #include <chrono>
 #include <map>
 #include <ostream>
@@ -148,6 +150,7 @@ TEST_P (AutoDeBoutEnBout, EcouteProposeAppliqueEtDefait)
     EXPECT_FALSE (a.isTimerRunning());
     EXPECT_EQ (texte(), attendu.texte);
     EXPECT_TRUE (texte().startsWith (texteUtf8 (GetParam().debutTexte))) << texte();
+    std::cout << "proposal for \"" << GetParam().nom << "\": " << texte() << std::endl;
 
     // Every value applied, each as one gesture carrying one value; nothing
     // else touched.
