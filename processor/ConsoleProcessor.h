@@ -81,7 +81,14 @@ public:
     std::unique_ptr<FilMesures> filMesures;
 
 private:
-    void traiterTampon (juce::AudioBuffer<float>& buffer, int nCh, const Reglages& reglages);
+    // Largest absolute input and output samples of a processed block
+    // (infinite when the block held an infinity).
+    struct Cretes
+    {
+        float entree, sortie;
+    };
+
+    Cretes traiterTampon (juce::AudioBuffer<float>& buffer, int nCh, const Reglages& reglages);
     int preparerEntree (juce::AudioBuffer<float>& buffer);
     void preparerReseau (morvane::reseau::Membre& m, juce::AudioProcessorValueTreeState& arbre);
     juce::var lireParametresReseau() const;

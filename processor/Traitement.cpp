@@ -12,17 +12,6 @@ bool estFini (float x)
     return (bits & 0x7f800000u) != 0x7f800000u;
 }
 
-float creteCanaux (const juce::AudioBuffer<float>& buffer, int nCh, int n)
-{
-    float crete = 0.0f;
-    for (int c = 0; c < nCh; ++c)
-    {
-        const float* s = buffer.getReadPointer (c);
-        for (int i = 0; i < n; ++i)
-            crete = std::fmax (crete, std::fabs (s[i]));
-    }
-    return crete;
-}
 } // namespace
 
 void maxAtomique (std::atomic<float>& a, float x)
@@ -60,16 +49,11 @@ void ConsoleProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mid
     if (nCh == 0)
         return;
 
-    const int n = buffer.getNumSamples();
-    const float crete = creteCanaux (buffer, nCh, n);
-    if (crete > 0.001f)
+    const auto cretes = traiterTampon (buffer, nCh, lireReglages());
+    if (cretes.entree > 0.001f)
         dernierSignalMs.store (juce::Time::getMillisecondCounterHiRes());
-    maxAtomique (creteEntreeMesure, estFini (crete) ? crete : 0.0f);
-
-    traiterTampon (buffer, nCh, lireReglages());
-
-    const float creteSortie = creteCanaux (buffer, nCh, n);
-    maxAtomique (creteSortieMesure, estFini (creteSortie) ? creteSortie : 0.0f);
+    maxAtomique (creteEntreeMesure, estFini (cretes.entree) ? cretes.entree : 0.0f);
+    maxAtomique (creteSortieMesure, estFini (cretes.sortie) ? cretes.sortie : 0.0f);
 }
 
 void ConsoleProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
@@ -87,7 +71,7 @@ void ConsoleProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, j
     traiterTampon (buffer, nCh, r);
 }
 
-void ConsoleProcessor::traiterTampon (juce::AudioBuffer<float>& buffer, int nCh, const Reglages& reglages)
+ConsoleProcessor::Cretes ConsoleProcessor::traiterTampon (juce::AudioBuffer<float>& buffer, int nCh, const Reglages& reglages)
 {
     const int n = buffer.getNumSamples();
     float* c0 = buffer.getWritePointer (0);
@@ -197,4 +181,5 @@ void ConsoleProcessor::traiterTampon (juce::AudioBuffer<float>& buffer, int nCh,
 
     correctionDb.store ((float) tranche.correction);
     gainAppliqueDb.store ((float) tranche.gainApplique);
+    return { creteEntree, creteSortie };
 }

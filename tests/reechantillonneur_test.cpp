@@ -1,3 +1,4 @@
+#include "BruitUniforme.h"
 #include "autoreglage/Reechantillonneur.h"
 
 #include <gtest/gtest.h>
@@ -9,16 +10,6 @@ using namespace morvane::autoreglage;
 
 namespace
 {
-    std::vector<float> bruit (int n, unsigned graine)
-    {
-        std::mt19937 gen (graine);
-        std::uniform_real_distribution<float> u (-1.0f, 1.0f);
-        std::vector<float> x ((size_t) n);
-        for (auto& v : x)
-            v = u (gen);
-        return x;
-    }
-
     std::vector<float> reechantillonner (int L, int M, const std::vector<float>& entree)
     {
         Reechantillonneur r;
@@ -93,7 +84,7 @@ TEST (Reechantillonneur, FacteursHorsLimitesRefuses)
 
 TEST (Reechantillonneur, UnSurUnRecopieLEntree)
 {
-    const auto x = bruit (1000, 1);
+    const auto x = bruitUniforme (1000, 1);
     const auto y = reechantillonner (1, 1, x);
     ASSERT_EQ (y.size(), 1000u - 32u);
     for (size_t m = 0; m < y.size(); ++m)
@@ -107,7 +98,7 @@ TEST (Reechantillonneur, NombreDeSortiesExact)
     {
         for (int64_t n : { 0, 1, 32, 33, 100, 4410 })
         {
-            const auto y = reechantillonner (c[0], c[1], bruit ((int) n, 2));
+            const auto y = reechantillonner (c[0], c[1], bruitUniforme ((int) n, 2));
             EXPECT_EQ ((int64_t) y.size(), sortiesAttendues (c[0], c[1], n)) << c[0] << "/" << c[1] << " n=" << n;
         }
     }
@@ -116,7 +107,7 @@ TEST (Reechantillonneur, NombreDeSortiesExact)
 
 TEST (Reechantillonneur, DecoupageSansEffet)
 {
-    const auto x = bruit (44100, 3);
+    const auto x = bruitUniforme (44100, 3);
     const auto entier = reechantillonner (160, 147, x);
 
     for (int taille : { 1, 7, 64, 1000, 4096 })
@@ -169,7 +160,7 @@ TEST (Reechantillonneur, DemiCalculeUneEntreeSurDeux)
 
 TEST (Reechantillonneur, ReinitialiserRedemarreLeFlux)
 {
-    const auto x = bruit (5000, 4);
+    const auto x = bruitUniforme (5000, 4);
     Reechantillonneur r;
     concevoirFiltre (r, 3, 2);
     std::vector<float> premier, second;

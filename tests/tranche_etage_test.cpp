@@ -1,3 +1,4 @@
+#include "BruitUniforme.h"
 #include "tranche/EtageDemiBande.h"
 
 #include <gtest/gtest.h>
@@ -60,15 +61,6 @@ EtageDemiBande etagePrepare (int j)
     return e;
 }
 
-std::vector<float> bruit (int n, unsigned graine)
-{
-    std::mt19937 alea (graine);
-    std::uniform_real_distribution<float> u (-1.0f, 1.0f);
-    std::vector<float> x ((size_t) n);
-    for (auto& v : x)
-        v = u (alea);
-    return x;
-}
 } // namespace
 
 TEST (EtageDemiBande, BesselI0)
@@ -105,7 +97,7 @@ TEST (EtageDemiBande, PolyphaseEgaleFormeDirecte)
     {
         auto e = etagePrepare (j);
         const EtageDirect direct (e);
-        const auto x = bruit (4 * 96, 10u + (unsigned) j);
+        const auto x = bruitUniforme (4 * 96, 10u + (unsigned) j);
 
         std::vector<float> haut (2 * x.size()), bas (x.size());
         size_t fait = 0;
@@ -119,7 +111,7 @@ TEST (EtageDemiBande, PolyphaseEgaleFormeDirecte)
         for (size_t i = 0; i < haut.size(); ++i)
             ASSERT_EQ (haut[i], hautDirect[i]) << "stage " << j << " output " << i;
 
-        const auto y = bruit ((int) (2 * x.size()), 20u + (unsigned) j);
+        const auto y = bruitUniforme ((int) (2 * x.size()), 20u + (unsigned) j);
         fait = 0;
         for (int k = 0; fait < bas.size(); ++k)
         {
