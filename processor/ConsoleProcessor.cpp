@@ -16,7 +16,7 @@ ConsoleProcessor::ConsoleProcessor()
                                 .withInput ("Entree", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Sortie", juce::AudioChannelSet::stereo(), true)),
       parametres (*this, nullptr, "CONSOLEEQ", creerParametres()),
-      membre ("Wyx", "plugin", "1.0.0")
+      membre ("Wyx", "plugin", JucePlugin_VersionString)
 {
     for (const auto* id : identifiants)
         valeursBrutes.push_back (parametres.getRawParameterValue (id));

@@ -31,7 +31,7 @@ TEST_F (HoteEnLigneDeCommande, Info)
 {
     const auto r = lancer ({ "info", WYX_VST3_CHEMIN, "--frequence", "96000", "--bloc", "256" });
     ASSERT_EQ (r.code, 0) << r.sortie;
-    EXPECT_TRUE (r.sortie.contains ("plug-in: \"Wyx\" by \"Morvane\", version 1.0.0, category \"Fx|EQ\", effect")) << r.sortie;
+    EXPECT_TRUE (r.sortie.contains ("plug-in: \"Wyx\" by \"Morvane\", version " JucePlugin_VersionString ", category \"Fx|EQ\", effect")) << r.sortie;
     EXPECT_TRUE (r.sortie.contains ("input bus 0: \"Entree\", Stereo")) << r.sortie;
     EXPECT_TRUE (r.sortie.contains ("latency at 96000 Hz, block 256: 102 samples")) << r.sortie;
     EXPECT_TRUE (r.sortie.contains ("2 \"Mic Gain\" default \"+40\" value \"+40\" dB steps 2147483647")) << r.sortie;

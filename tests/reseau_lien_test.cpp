@@ -81,7 +81,7 @@ TEST_F (FauxChef, LeBonjourOctetPourOctet)
     ASSERT_TRUE (trame.has_value());
 
     const auto texte = "{\"type\": \"bonjour\", \"id\": \"" + p.membre.id + "\", \"plugin\": \"Wyx\", \"role\": \"plugin\", "
-                       "\"version\": \"1.0.0\", \"piste\": \"\", \"logiciel\": \"" + juce::PluginHostType().getHostDescription()
+                       "\"version\": \"" JucePlugin_VersionString "\", \"piste\": \"\", \"logiciel\": \"" + juce::PluginHostType().getHostDescription()
                        + "\", \"parametres\": " + texteJson (p.membre.lireParametres()) + "}";
 
     const auto* o = static_cast<const juce::uint8*> (trame->getData());

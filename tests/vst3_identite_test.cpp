@@ -28,7 +28,7 @@ TEST_F (Identite, Description)
     const auto& d = hote->description;
     EXPECT_EQ (d.name, "Wyx");
     EXPECT_EQ (d.manufacturerName, "Morvane");
-    EXPECT_EQ (d.version, "1.0.0");
+    EXPECT_EQ (d.version, JucePlugin_VersionString);
     EXPECT_EQ (d.category, "Fx|EQ");
     EXPECT_EQ (d.pluginFormatName, "VST3");
     EXPECT_FALSE (d.isInstrument);
