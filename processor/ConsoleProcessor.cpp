@@ -94,7 +94,7 @@ bool ConsoleProcessor::hasEditor() const { return true; }
 int ConsoleProcessor::getNumPrograms() { return 1; }
 int ConsoleProcessor::getCurrentProgram() { return 0; }
 void ConsoleProcessor::setCurrentProgram (int) {}
-const juce::String ConsoleProcessor::getProgramName (int) { return {}; }
+const juce::String ConsoleProcessor::getProgramName (int) { return "Default"; }
 void ConsoleProcessor::changeProgramName (int, const juce::String&) {}
 
 void ConsoleProcessor::updateTrackProperties (const TrackProperties& proprietes)
