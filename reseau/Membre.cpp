@@ -14,11 +14,15 @@ constexpr int delaiConnexionMs = 250;
 constexpr int attenteConnecteMs = 250;
 constexpr int attenteRechercheMs = 2000;
 
-// A "regler" value as the setters take it; none when it is not a finite
-// number (NaN, an infinity, or a text reading as one). A finite value beyond
-// the single-precision range is saturated, then limited by the setter.
+// A "regler" value as the setters take it: only a JSON number is a value.
+// None for anything else (a missing key, null, a boolean, a text, even one
+// reading as a number, an array, an object) and for a number that is not
+// finite. A finite value beyond the single-precision range is saturated,
+// then limited by the setter.
 std::optional<float> nombreFini (const juce::var& v)
 {
+    if (! (v.isInt() || v.isInt64() || v.isDouble()))
+        return std::nullopt;
     const auto d = (double) v;
     if (! std::isfinite (d))
         return std::nullopt;
