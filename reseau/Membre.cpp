@@ -65,6 +65,7 @@ void Membre::run()
                 connecte.store (false);
                 continue;
             }
+            transmettreFile();
             publierParametres();
             wait (attenteConnecteMs);
             continue;
@@ -90,6 +91,7 @@ void Membre::chercher()
             const std::lock_guard<std::mutex> garde (verrou);
             ancienne = std::move (connexion);
             connexion = std::move (nouvelle);
+            fileEnvoi.clear();
             connecte.store (true);
         }
         dernierEnvoi.clear();
@@ -100,7 +102,7 @@ void Membre::chercher()
     {
         const auto bonjour = composerBonjour();
         dernierEnvoi = texteJson (bonjour.getProperty ("parametres", {}));
-        envoyer (bonjour);
+        transmettre (ecrireJson (bonjour));
         return;
     }
 
@@ -128,13 +130,40 @@ void Membre::publierParametres()
         return;
 
     dernierEnvoi = texte;
-    envoyer (construireObjet ({ { "type", "parametres" }, { "parametres", liste } }));
+    transmettre (ecrireJson (construireObjet ({ { "type", "parametres" }, { "parametres", liste } })));
 }
 
 void Membre::envoyer (const juce::var& message)
 {
-    const auto charge = ecrireJson (message);
-    const std::lock_guard<std::mutex> garde (verrou);
+    auto charge = ecrireJson (message);
+    {
+        const std::lock_guard<std::mutex> garde (verrou);
+        if (connexion == nullptr || ! connecte.load())
+            return;
+        // Behind a leader that stopped reading the oldest message is lost,
+        // as a message whose sending fails is.
+        if (fileEnvoi.size() >= fileEnvoiMax)
+            fileEnvoi.erase (fileEnvoi.begin());
+        fileEnvoi.push_back (std::move (charge));
+    }
+    notify();
+}
+
+void Membre::transmettreFile()
+{
+    std::vector<juce::MemoryBlock> file;
+    {
+        const std::lock_guard<std::mutex> garde (verrou);
+        file.swap (fileEnvoi);
+    }
+    for (const auto& charge : file)
+        transmettre (charge);
+}
+
+void Membre::transmettre (const juce::MemoryBlock& charge)
+{
+    // Only this thread replaces the link, so it writes without the lock: a
+    // write that waits for a stalled leader holds up no other thread.
     if (connexion != nullptr && connecte.load())
         connexion->sendMessage (charge);
 }
