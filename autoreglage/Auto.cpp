@@ -15,11 +15,40 @@ Auto::~Auto()
         fil.join();
 }
 
+void Auto::preparer (double frequenceChaine, int canaux)
+{
+    const int longueur = (int) std::ceil (6.0 * frequenceChaine);
+    const std::lock_guard<std::mutex> garde (verrou);
+    const bool formeChange = canaux != capture.getNumChannels() || longueur != capture.getNumSamples();
+    if (std::abs (frequenceChaine - frequence) <= 0.5 && ! formeChange)
+        return;
+
+    enEcoute.store (false);
+    // An audio callback already writing into the capture ends its copy before
+    // the buffer goes; one that comes after sees enEcoute cleared.
+    while (dansCapter.load() != 0)
+        std::this_thread::yield();
+    if (formeChange)
+        capture.setSize (canaux, longueur, false, false, false);
+    frequence = frequenceChaine;
+    nbCaptures.store (0);
+}
+
 void Auto::capter (const juce::AudioBuffer<float>& bloc)
 {
     if (! enEcoute.load())
         return;
 
+    // Counted while inside, so that a preparation waits for the copy to end;
+    // enEcoute is read again once counted.
+    dansCapter.fetch_add (1);
+    if (enEcoute.load())
+        enregistrer (bloc);
+    dansCapter.fetch_sub (1);
+}
+
+void Auto::enregistrer (const juce::AudioBuffer<float>& bloc)
+{
     int k = nbCaptures.load (std::memory_order_acquire);
     const int n = bloc.getNumSamples();
     const int place = capture.getNumSamples() - k;
@@ -63,20 +92,28 @@ void Auto::cliquer (juce::AudioProcessorValueTreeState& arbre)
     {
         case repos:
         case echec:
-            if (capture.getNumSamples() > 0 && calcul)
+        {
+            // Under the lock: a preparation on another thread cannot resize
+            // the capture between the check and the start of the recording.
+            bool pret = false;
             {
-                nbCaptures.store (0);
-                fixerTexte ({});
-                debut = juce::Time::getMillisecondCounterHiRes();
-                etat.store (ecoute);
-                enEcoute.store (true);
+                const std::lock_guard<std::mutex> garde (verrou);
+                pret = capture.getNumSamples() > 0 && calcul;
+                if (pret)
+                {
+                    nbCaptures.store (0);
+                    texte = {};
+                    debut = juce::Time::getMillisecondCounterHiRes();
+                    etat.store (ecoute);
+                    enEcoute.store (true);
+                }
+            }
+            if (pret)
                 startTimer (100);
-            }
             else
-            {
                 signaler (texteUtf8 ("le plugin n'est pas encore prêt : relance la lecture"));
-            }
             break;
+        }
 
         case ecoute:
             enEcoute.store (false);
@@ -109,27 +146,37 @@ void Auto::timerCallback()
 
 void Auto::finirEcoute()
 {
-    const double ecoule = (juce::Time::getMillisecondCounterHiRes() - debut) / 1000.0;
-    if (nbCaptures.load (std::memory_order_acquire) < capture.getNumSamples() && ecoule < 25.0)
-        return;
+    // The capture and its rate are read under the lock, as a preparation on
+    // another thread may resize them at any moment.
+    double f = 0.0;
+    bool entendu = false;
+    {
+        const std::lock_guard<std::mutex> garde (verrou);
+        const double ecoule = (juce::Time::getMillisecondCounterHiRes() - debut) / 1000.0;
+        if (nbCaptures.load (std::memory_order_acquire) < capture.getNumSamples() && ecoule < 25.0)
+            return;
 
-    enEcoute.store (false);
-    const int n = nbCaptures.load (std::memory_order_acquire);
-    if (n < (int) (2.0 * frequence))
+        enEcoute.store (false);
+        const int n = nbCaptures.load (std::memory_order_acquire);
+        f = frequence;
+        entendu = n >= (int) (2.0 * f);
+        if (entendu)
+        {
+            etat.store (traitement);
+            copie.setSize (capture.getNumChannels(), n);
+            for (int c = 0; c < capture.getNumChannels(); ++c)
+                copie.copyFrom (c, 0, capture, c, 0, n);
+        }
+    }
+    if (! entendu)
     {
         signaler (texteUtf8 ("je n'ai rien entendu : lance la lecture d'un passage où ta piste joue, puis clique sur Auto"));
         return;
     }
 
-    etat.store (traitement);
-    copie.setSize (capture.getNumChannels(), n);
-    for (int c = 0; c < capture.getNumChannels(); ++c)
-        copie.copyFrom (c, 0, capture, c, 0, n);
-
     if (fil.joinable())
         fil.join();
 
-    const double f = frequence;
     try
     {
         fil = std::thread ([this, f] { executerCalcul (f); });

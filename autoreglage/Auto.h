@@ -28,6 +28,9 @@ public:
 
     void timerCallback() override;
 
+    // Sizes the capture for the chain's rate and channel count; any thread
+    // but the audio one. A change of either ends the recording under way.
+    void preparer (double frequenceChaine, int canaux);
     void capter (const juce::AudioBuffer<float>& bloc);
     void cliquer (juce::AudioProcessorValueTreeState& arbre);
     void executerCalcul (double frequenceCapture);
@@ -42,6 +45,7 @@ public:
     double frequence = 0.0;
     double debut = 0.0;
     std::atomic<int> nbCaptures { 0 };
+    std::atomic<int> dansCapter { 0 };
     std::atomic<bool> enEcoute { false };
     std::atomic<bool> calculFini { false };
     std::atomic<int> etat { repos };
@@ -52,6 +56,7 @@ public:
     juce::String texte;
 
 private:
+    void enregistrer (const juce::AudioBuffer<float>& bloc);
     void finirEcoute();
     void recevoirResultat();
 

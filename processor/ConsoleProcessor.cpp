@@ -67,19 +67,7 @@ void ConsoleProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamp
 
     // The capture follows the rate the chain accepted, so that a rate no host
     // gives cannot size it without bound.
-    const double frequence = tranche.frequence;
-    const int longueur = (int) std::ceil (6.0 * frequence);
-    const std::lock_guard<std::mutex> garde (autoReglage.verrou);
-    auto& capture = autoReglage.capture;
-    const bool formeChange = nCh != capture.getNumChannels() || longueur != capture.getNumSamples();
-    if (std::abs (frequence - autoReglage.frequence) > 0.5 || formeChange)
-    {
-        autoReglage.enEcoute.store (false);
-        if (formeChange)
-            capture.setSize (nCh, longueur, false, false, false);
-        autoReglage.frequence = frequence;
-        autoReglage.nbCaptures.store (0);
-    }
+    autoReglage.preparer (tranche.frequence, nCh);
 }
 
 void ConsoleProcessor::releaseResources() {}

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <limits>
 #include <thread>
 
@@ -414,3 +415,69 @@ TEST_F (AutoEtats, FilImpossibleADemarrer)
     EXPECT_EXIT (sansPlacePourUnFil(), testing::ExitedWithCode (0), "");
 }
 } // namespace
+
+// Requests run one after the other while another thread re-prepares the
+// processor again and again (rate and block size changing, so the capture is
+// reallocated), and an audio thread keeps feeding it: the hand-over of the
+// capture and its rate stays whole. Every analysis receives a recording of
+// the rate it was made at, within one capture's length.
+TEST_F (AutoEtats, RepreparationPendantLesRequetes)
+{
+    const double frequences[] = { 48000.0, 44100.0, 96000.0, 44100.0 };
+
+    std::atomic<bool> fin { false };
+    std::atomic<int> preparations { 0 }, mauvaisCalculs { 0 }, calculs { 0 };
+    a.calcul = [&] (const juce::AudioBuffer<float>& b, double f)
+    {
+        ++calculs;
+        const bool frequenceConnue = f == 48000.0 || f == 44100.0 || f == 96000.0;
+        if (! frequenceConnue || b.getNumSamples() < (int) (2.0 * f) || b.getNumSamples() > (int) std::ceil (6.0 * f)
+            || b.getNumChannels() < 1 || b.getNumChannels() > 2)
+            ++mauvaisCalculs;
+        return Resultat();
+    };
+
+    std::thread hote ([&]
+    {
+        // Most preparations keep the rate; every fourth changes it.
+        for (int i = 0; ! fin.load(); ++i)
+        {
+            p.prepareToPlay (frequences[(i / 4) % 4], 512 + 64 * (i % 4));
+            ++preparations;
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        }
+    });
+    std::thread audio ([&]
+    {
+        juce::AudioBuffer<float> b (2, 8192);
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < 8192; ++i)
+                b.setSample (c, i, 0.5f * (float) std::sin (0.01 * i));
+        while (! fin.load())
+            a.capter (b);
+    });
+
+    // The message thread: clicks and timer ticks, the hand-over among them,
+    // of a full capture or, the listening time being up, of a partial one.
+    const auto limite = juce::Time::getMillisecondCounterHiRes() + 3000.0;
+    for (int tic = 0; juce::Time::getMillisecondCounterHiRes() < limite; ++tic)
+    {
+        const auto e = a.etat.load();
+        if (e == Auto::repos || e == Auto::echec || e == Auto::applique)
+            a.cliquer (p.parametres);
+        else if (e == Auto::ecoute && tic % 2 == 0 && juce::Time::getMillisecondCounterHiRes() - a.debut > 3.0)
+            vieillir (30.0);
+        a.timerCallback();
+        std::this_thread::sleep_for (std::chrono::microseconds (100));
+    }
+    fin.store (true);
+    hote.join();
+    audio.join();
+    if (a.etat.load() == Auto::traitement)
+        attendreFinCalcul();
+
+    std::cout << preparations.load() << " preparations, " << calculs.load() << " analyses" << std::endl;
+    EXPECT_GT (preparations.load(), 100);
+    EXPECT_GT (calculs.load(), 10);
+    EXPECT_EQ (mauvaisCalculs.load(), 0);
+}
