@@ -6,25 +6,18 @@
 #include "autoreglage/SonPiste.h"
 #include "autoreglage/TexteProposition.h"
 #include "processor/Textes.h"
+#include "tranche/Tranche.h"
 
 #include <cmath>
 
 namespace morvane::autoreglage
 {
-namespace
-{
-// The rates a host gives: the chain renders them as they are and the
-// measurement analyses them.
-bool frequenceAcceptee (double frequence)
-{
-    return frequence >= 8000.0 && frequence <= 768000.0;
-}
-} // namespace
-
 Proposition proposer (const juce::AudioBuffer<float>& tampon, double frequence, const juce::String& piste)
 {
     Proposition p;
-    if (! frequenceAcceptee (frequence) || tampon.getNumChannels() < 1)
+    // The rates a host gives: the chain renders them as they are and the
+    // measurement analyses them.
+    if (! Tranche::frequenceAcceptee (frequence) || tampon.getNumChannels() < 1)
     {
         p.erreur = texteUtf8 ("le calcul a échoué");
         return p;

@@ -1,4 +1,5 @@
 #include "autoreglage/Fft.h"
+#include "tranche/Elementaires.h"
 
 #include <cmath>
 #include <utility>
@@ -50,7 +51,6 @@ namespace
 
 void remplirTablesFft (int N, std::vector<double>& cosinus, std::vector<double>& sinus)
 {
-    constexpr double pi = 3.14159265358979323846;
     cosinus.assign ((size_t) N, 0.0);
     sinus.assign ((size_t) N, 0.0);
     for (int K = 1; K < N; K *= 2)

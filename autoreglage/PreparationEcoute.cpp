@@ -2,6 +2,7 @@
 
 #include "autoreglage/Decibels.h"
 #include "autoreglage/Fft.h"
+#include "tranche/Elementaires.h"
 
 #include <algorithm>
 #include <cmath>
@@ -60,7 +61,6 @@ void Ecoute::preparer (double sampleRate, int numChannels)
 
     tailleFft = (int) std::ldexp (4096.0, exposantAnalyse (frequenceAnalyse, 3));
     pasFft = tailleFft / 2;
-    constexpr double pi = 3.14159265358979323846;
     fenetre.resize ((size_t) tailleFft);
     for (int i = 0; i < tailleFft; ++i)
         fenetre[(size_t) i] = (float) (0.5 - 0.5 * std::cos (2.0 * pi * i / (tailleFft - 1)));

@@ -11,7 +11,6 @@ namespace
 {
     // Kaiser's rule 0.1102·(A − 8.7) for 80 dB of stop-band attenuation.
     constexpr double betaKaiser = 7.85726;
-    constexpr double pi = 3.14159265358979323846;
 
     // One output sample: the dot product of the last T inputs with one phase,
     // products of floats accumulated in double. Eight partial sums keep the

@@ -1,12 +1,18 @@
 #include "processor/ConsoleProcessor.h"
 #include "processor/ParametreFini.h"
+#include "processor/Plages.h"
 
 #include <cmath>
 
 namespace
 {
+using namespace plages;
+
 // Layout order: host indices 0..12 and indices into valeursBrutes.
-constexpr float defautsBruts[13] = { 0, 0, 40, 0, 2, 0, 2, 0, 0, 1, 0, 1, 0 };
+constexpr float defautsBruts[13] = { (float) entree.defaut, gainLigne.defaut, gainMicro.defaut, gainAigu.defaut,
+                                     (float) freqMedium.defaut, gainMedium.defaut, (float) freqGrave.defaut,
+                                     gainGrave.defaut, (float) passeHaut.defaut, eq ? 1.0f : 0.0f,
+                                     phase ? 1.0f : 0.0f, autoGain ? 1.0f : 0.0f, sortie.defaut };
 
 juce::ParameterID ident (const char* nom) { return { nom, 1 }; }
 
@@ -23,6 +29,9 @@ int indice (float v, int maxi)
 }
 
 float sansMoinsZero (float x) { return x == 0.0f ? 0.0f : x; }
+
+// The nearest step of the range (not limited to it).
+float auPas (float v, const Plage& p) { return std::roundf (v / p.pas) * p.pas; }
 
 juce::String texteEntierSigne (float v)
 {
@@ -53,14 +62,13 @@ juce::AudioProcessorValueTreeState::ParameterLayout ConsoleProcessor::creerParam
     const auto attributsPreampli = juce::AudioParameterFloatAttributes().withLabel ("dB").withStringFromValueFunction (texteValeurGainPreampli);
     const auto attributsSortie = juce::AudioParameterFloatAttributes().withLabel ("dB").withStringFromValueFunction (texteValeurSortie);
 
-    auto reel = [] (const char* id, const char* nom, float bas, float haut, float pas, float defaut,
-                    const juce::AudioParameterFloatAttributes& attributs)
+    auto reel = [] (const char* id, const char* nom, const Plage& p, const juce::AudioParameterFloatAttributes& attributs)
     {
-        return std::make_unique<ParametreReel> (ident (id), nom, juce::NormalisableRange<float> (bas, haut, pas), defaut, attributs);
+        return std::make_unique<ParametreReel> (ident (id), nom, juce::NormalisableRange<float> (p.bas, p.haut, p.pas), p.defaut, attributs);
     };
-    auto choix = [] (const char* id, const char* nom, const juce::StringArray& textes, int defaut)
+    auto choix = [] (const char* id, const char* nom, const Choix& c)
     {
-        return std::make_unique<ParametreChoix> (ident (id), nom, textes, defaut);
+        return std::make_unique<ParametreChoix> (ident (id), nom, juce::StringArray (c.textes, c.nombre), c.defaut);
     };
     auto bascule = [] (const char* id, const char* nom, bool defaut)
     {
@@ -68,19 +76,19 @@ juce::AudioProcessorValueTreeState::ParameterLayout ConsoleProcessor::creerParam
     };
 
     juce::AudioProcessorValueTreeState::ParameterLayout l;
-    l.add (choix ("entree", "Mic / Line", { "Line", "Mic" }, 0),
-           reel ("gainLigne", "Line Gain", -10.0f, 20.0f, 5.0f, 0.0f, attributsPreampli),
-           reel ("gainMicro", "Mic Gain", 20.0f, 80.0f, 5.0f, 40.0f, attributsPreampli),
-           reel ("gainAigu", "High Gain", -16.0f, 16.0f, 1.0f, 0.0f, attributsEq),
-           choix ("freqMedium", "Mid Freq", { "360 Hz", "700 Hz", "1.6 kHz", "3.2 kHz", "4.8 kHz", "7.2 kHz" }, 2),
-           reel ("gainMedium", "Mid Gain", -18.0f, 18.0f, 1.0f, 0.0f, attributsEq),
-           choix ("freqGrave", "Low Freq", { "35 Hz", "60 Hz", "110 Hz", "220 Hz" }, 2),
-           reel ("gainGrave", "Low Gain", -16.0f, 16.0f, 1.0f, 0.0f, attributsEq),
-           choix ("passeHaut", "High Pass", { "Off", "50 Hz", "80 Hz", "160 Hz", "300 Hz" }, 0),
-           bascule ("eq", "EQ In", true),
-           bascule ("phase", "Phase", false),
-           bascule ("autoGain", "Auto Gain", true),
-           reel ("sortie", "Output", -30.0f, 10.0f, 0.5f, 0.0f, attributsSortie));
+    l.add (choix ("entree", "Mic / Line", entree),
+           reel ("gainLigne", "Line Gain", gainLigne, attributsPreampli),
+           reel ("gainMicro", "Mic Gain", gainMicro, attributsPreampli),
+           reel ("gainAigu", "High Gain", gainAigu, attributsEq),
+           choix ("freqMedium", "Mid Freq", freqMedium),
+           reel ("gainMedium", "Mid Gain", gainMedium, attributsEq),
+           choix ("freqGrave", "Low Freq", freqGrave),
+           reel ("gainGrave", "Low Gain", gainGrave, attributsEq),
+           choix ("passeHaut", "High Pass", passeHaut),
+           bascule ("eq", "EQ In", eq),
+           bascule ("phase", "Phase", phase),
+           bascule ("autoGain", "Auto Gain", autoGain),
+           reel ("sortie", "Output", sortie, attributsSortie));
     return l;
 }
 
@@ -89,17 +97,17 @@ Reglages ConsoleProcessor::lireReglages() const
     Reglages r;
     const auto& v = valeursBrutes;
     r.micro = brut (v, 0) > 0.5f;
-    r.gainLigne = std::roundf (brut (v, 1) / 5.0f) * 5.0f;
-    r.gainMicro = std::roundf (brut (v, 2) / 5.0f) * 5.0f;
-    r.passeHaut = indice (brut (v, 8), 4);
-    r.freqGrave = indice (brut (v, 6), 3);
-    r.gainGrave = sansMoinsZero (std::roundf (brut (v, 7)));
-    r.freqMedium = indice (brut (v, 4), 5);
-    r.gainMedium = sansMoinsZero (std::roundf (brut (v, 5)));
-    r.gainAigu = sansMoinsZero (std::roundf (brut (v, 3)));
+    r.gainLigne = auPas (brut (v, 1), gainLigne);
+    r.gainMicro = auPas (brut (v, 2), gainMicro);
+    r.passeHaut = indice (brut (v, 8), passeHaut.dernier());
+    r.freqGrave = indice (brut (v, 6), freqGrave.dernier());
+    r.gainGrave = sansMoinsZero (auPas (brut (v, 7), gainGrave));
+    r.freqMedium = indice (brut (v, 4), freqMedium.dernier());
+    r.gainMedium = sansMoinsZero (auPas (brut (v, 5), gainMedium));
+    r.gainAigu = sansMoinsZero (auPas (brut (v, 3), gainAigu));
     r.eq = brut (v, 9) > 0.5f;
     r.phase = brut (v, 10) > 0.5f;
     r.autoGain = brut (v, 11) > 0.5f;
-    r.sortie = sansMoinsZero (std::roundf (brut (v, 12) * 2.0f) * 0.5f);
+    r.sortie = sansMoinsZero (auPas (brut (v, 12), sortie));
     return r;
 }

@@ -1,22 +1,24 @@
 #pragma once
 
+#include "processor/Plages.h"
+
 // The settings snapshot through which every consumer reads the 13 parameters:
 // indices, rounded gains and flags, copied by value.
 struct Reglages
 {
-    int passeHaut = 0;      // off, 50, 80, 160, 300 Hz
-    int freqGrave = 2;      // 35, 60, 110, 220 Hz
-    float gainGrave = 0.0f;
-    int freqMedium = 2;     // 360, 700, 1600, 3200, 4800, 7200 Hz
-    float gainMedium = 0.0f;
-    float gainAigu = 0.0f;
-    bool eq = true;
-    bool micro = false;
-    float gainLigne = 0.0f;
-    float gainMicro = 40.0f;
-    bool autoGain = true;
-    bool phase = false;
-    float sortie = 0.0f;
+    int passeHaut = plages::passeHaut.defaut;       // off, 50, 80, 160, 300 Hz
+    int freqGrave = plages::freqGrave.defaut;       // 35, 60, 110, 220 Hz
+    float gainGrave = plages::gainGrave.defaut;
+    int freqMedium = plages::freqMedium.defaut;     // 360, 700, 1600, 3200, 4800, 7200 Hz
+    float gainMedium = plages::gainMedium.defaut;
+    float gainAigu = plages::gainAigu.defaut;
+    bool eq = plages::eq;
+    bool micro = plages::entree.defaut == 1;
+    float gainLigne = plages::gainLigne.defaut;
+    float gainMicro = plages::gainMicro.defaut;
+    bool autoGain = plages::autoGain;
+    bool phase = plages::phase;
+    float sortie = plages::sortie.defaut;
     bool actif = true;      // false only while the host bypasses the plug-in
 
     // Preamplifier drive of this snapshot, in dB.

@@ -30,12 +30,12 @@ double Tranche::reponseDb (const Reglages& reglages, int section, double frequen
             return 0.0;
 
         SelectionBanc selection;
-        selection.passeHaut = std::clamp (reglages.passeHaut, 0, 4);
-        selection.freqGrave = std::clamp (reglages.freqGrave, 0, 3);
-        selection.freqMedium = std::clamp (reglages.freqMedium, 0, 5);
-        const auto banc = concevoirBanc (selection, borner (reglages.gainGrave, -16.0, 16.0, 0.0),
-                                         borner (reglages.gainMedium, -18.0, 18.0, 0.0),
-                                         borner (reglages.gainAigu, -16.0, 16.0, 0.0), 2.0 * frequence, false);
+        selection.passeHaut = std::clamp (reglages.passeHaut, 0, plages::passeHaut.dernier());
+        selection.freqGrave = std::clamp (reglages.freqGrave, 0, plages::freqGrave.dernier());
+        selection.freqMedium = std::clamp (reglages.freqMedium, 0, plages::freqMedium.dernier());
+        const auto banc = concevoirBanc (selection, bornerPlage (reglages.gainGrave, plages::gainGrave),
+                                         bornerPlage (reglages.gainMedium, plages::gainMedium),
+                                         bornerPlage (reglages.gainAigu, plages::gainAigu), 2.0 * frequence, false);
         H = reponseBanc (banc, frequenceHz, 2.0 * frequence, section);
     }
 

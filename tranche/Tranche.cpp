@@ -5,10 +5,6 @@
 
 namespace
 {
-// The rates a host can give; anything else is taken as 48 kHz.
-constexpr double frequenceMin = 8000.0;
-constexpr double frequenceMax = 768000.0;
-
 double poidsRampe (const Rampe& r) { return courbeCosinus (r.position); }
 } // namespace
 
@@ -17,9 +13,8 @@ Tranche::~Tranche() = default;
 
 void Tranche::preparer (double frequenceHote, int, int canaux, int facteurForce)
 {
-    frequence = std::isfinite (frequenceHote) && frequenceHote >= frequenceMin && frequenceHote <= frequenceMax
-                    ? frequenceHote
-                    : 48000.0;
+    // A rate no host gives is taken as 48 kHz.
+    frequence = std::isfinite (frequenceHote) && frequenceAcceptee (frequenceHote) ? frequenceHote : 48000.0;
     nbCanaux = std::clamp (canaux, 1, 2);
 
     if (facteurForce == 4)
@@ -121,17 +116,17 @@ void Tranche::traiter (float* const* canaux, int nbCanauxBloc, int nbEchantillon
     if (c == 2 && canaux[1] == nullptr)
         c = 1;
 
-    cibles[grave] = borner (reglages.gainGrave, -16.0, 16.0, 0.0);
-    cibles[medium] = borner (reglages.gainMedium, -18.0, 18.0, 0.0);
-    cibles[aigu] = borner (reglages.gainAigu, -16.0, 16.0, 0.0);
-    const double ligne = borner (reglages.gainLigne, -10.0, 20.0, 0.0);
-    const double micro = borner (reglages.gainMicro, 20.0, 80.0, 40.0);
+    cibles[grave] = bornerPlage (reglages.gainGrave, plages::gainGrave);
+    cibles[medium] = bornerPlage (reglages.gainMedium, plages::gainMedium);
+    cibles[aigu] = bornerPlage (reglages.gainAigu, plages::gainAigu);
+    const double ligne = bornerPlage (reglages.gainLigne, plages::gainLigne);
+    const double micro = bornerPlage (reglages.gainMicro, plages::gainMicro);
     cibles[poussee] = reglages.actif ? pousseePreampli (reglages.micro, ligne, micro) : 0.0;
-    cibles[sortie] = borner (reglages.sortie, -30.0, 10.0, 0.0);
+    cibles[sortie] = bornerPlage (reglages.sortie, plages::sortie);
 
-    selectionCible.passeHaut = std::clamp (reglages.passeHaut, 0, 4);
-    selectionCible.freqGrave = std::clamp (reglages.freqGrave, 0, 3);
-    selectionCible.freqMedium = std::clamp (reglages.freqMedium, 0, 5);
+    selectionCible.passeHaut = std::clamp (reglages.passeHaut, 0, plages::passeHaut.dernier());
+    selectionCible.freqGrave = std::clamp (reglages.freqGrave, 0, plages::freqGrave.dernier());
+    selectionCible.freqMedium = std::clamp (reglages.freqMedium, 0, plages::freqMedium.dernier());
 
     const auto interrupteur = [] (bool b) { return b ? 1.0 : 0.0; };
     rampeActif.cible = interrupteur (reglages.actif);

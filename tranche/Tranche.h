@@ -33,6 +33,9 @@ inline V saturerCubique (V entree, V& etat, V g, V k)
     return y;
 }
 
+// x limited to a parameter's range, its default when x is not a number.
+inline double bornerPlage (double x, const Plage& p) { return borner (x, p.bas, p.haut, p.defaut); }
+
 // The signal chain of the channel strip: oversampled preamplifier model,
 // equaliser at twice the host rate, output stage, auto gain, output gain and
 // polarity, with a fixed latency (104 host samples at 16x, 102 at 8x, 99 at
@@ -47,6 +50,11 @@ public:
     ~Tranche();
     Tranche (const Tranche&) = delete;
     Tranche& operator= (const Tranche&) = delete;
+
+    // The rates a host can give, which the chain renders as they are.
+    static constexpr double frequenceMin = 8000.0;
+    static constexpr double frequenceMax = 768000.0;
+    static bool frequenceAcceptee (double f) { return f >= frequenceMin && f <= frequenceMax; }
 
     // Prepares for a host rate and a channel count and resets every state.
     // A rate no host gives (not finite, below 8 kHz or above 768 kHz) is taken
