@@ -1,0 +1,101 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+class ConsoleProcessor;
+
+// Helpers of the real-window tests: the test host's window command run as a
+// child process, synthetic X input, screenshots and offscreen renders.
+namespace fenetre
+{
+// `wyx-hote fenetre` on the built Wyx.vst3, with a pipe to its standard input
+// and one from its standard output and error. Killed if still running when
+// destroyed.
+class Hote
+{
+public:
+    explicit Hote (const juce::StringArray& arguments);
+    ~Hote();
+
+    bool lance() const { return pid > 0; }
+
+    // Reads output until a line starting with the text arrives (returned) or
+    // the time runs out (none).
+    std::optional<juce::String> attendre (const juce::String& debut, int delaiMs = 10000);
+
+    // Sends one command line.
+    void envoyer (const juce::String& commande);
+
+    // Sends "fermer" and waits for the exit; the exit code, or -1 when the
+    // host had to be killed.
+    int fermer (int delaiMs = 15000);
+
+    // Everything read so far.
+    const juce::StringArray& lignes() const { return toutes; }
+    juce::String sortie() const { return toutes.joinIntoString ("\n"); }
+
+    // Where the editor lies on the screen ("window 0 at X Y size W H").
+    juce::Rectangle<int> zone;
+
+private:
+    bool lireLigne (int delaiMs);
+    int attendreFin (int delaiMs);
+
+    int pid = -1, entree = -1, sortieFd = -1, lues = 0;
+    std::string enCours;
+    juce::StringArray toutes;
+};
+
+// Opens the window on a fresh Wyx: the host is started, "ready" is awaited and
+// the editor's place read. Fails the test when that does not happen.
+std::unique_ptr<Hote> ouvrir (const juce::StringArray& arguments);
+
+// What the host saw of one parameter in the lines read from the given one
+// on: gesture begins, values and ends.
+struct Gestes
+{
+    int debuts = 0, valeurs = 0, fins = 0;
+    juce::String dernierTexte; // text of the last value, e.g. "+55"
+};
+Gestes gestes (const Hote& hote, const juce::String& nomParametre, int aPartirDe = 0);
+
+// Synthetic input through XTest (xdotool), in screen pixels.
+void xdotool (const juce::StringArray& arguments);
+void cliquer (juce::Point<int> p, int clics = 1);
+void glisser (juce::Point<int> depart, juce::Point<int> arrivee);
+void molette (juce::Point<int> p, bool haut, int crans = 1);
+
+// A screenshot through the host's "capture" command.
+juce::Image capturer (Hote& hote, const juce::String& nom);
+
+// The editor of an in-process ConsoleProcessor prepared as the host prepares
+// it, rendered offscreen.
+juce::Image rendre (ConsoleProcessor& processeur);
+
+// Pixels whose channels differ by more than the tolerance.
+int pixelsDifferents (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> zone, int tolerance);
+
+// Writes an image next to the build for a person to look at.
+void garder (const juce::Image& image, const juce::String& nom);
+
+// Dark mode on the X session: the XSETTINGS daemon's theme name, reloaded.
+bool changerTheme (const juce::String& nom);
+
+// The real-window tests share one screen and one desktop theme: each takes
+// the screen for itself, and is skipped (with the reason printed) when there
+// is no X display at all.
+class FenetreReelle : public testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+private:
+    int verrou = -1;
+};
+} // namespace fenetre
