@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_graphics/juce_graphics.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 // Compares a render with the reference picture tests/rendus/<nom>.png.
 // Anti-aliasing may move a channel by up to `tolerance` on a small share of
