@@ -37,6 +37,10 @@ public:
     // Switches the shared palette and the tooltips' colours, then repaints.
     void appliquerTheme (bool sombre);
 
+    // One tick of the display: settings and curve, VU meters, spectrum;
+    // repaints it when something changed or is still moving.
+    void rafraichirEcran();
+
     ConsoleProcessor* processeur;
     std::unique_ptr<Ecran> ecran;
     std::unique_ptr<BoutonGain> boutonGain;
