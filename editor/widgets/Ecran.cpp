@@ -1,0 +1,5 @@
+#include "editor/widgets/Ecran.h"
+
+void ConsoleEditor::rafraichirEcran()
+{
+}
