@@ -98,6 +98,14 @@ std::optional<juce::String> Hote::attendre (const juce::String& debut, int delai
     }
 }
 
+void Hote::lirePendant (int ms)
+{
+    const auto fin = juce::Time::getMillisecondCounterHiRes() + ms;
+    for (auto reste = ms; reste > 0; reste = (int) (fin - juce::Time::getMillisecondCounterHiRes()))
+        if (! lireLigne (reste))
+            juce::Thread::sleep (juce::jmin (reste, 20));
+}
+
 void Hote::envoyer (const juce::String& commande)
 {
     const auto ligne = (commande + "\n").toStdString();
@@ -147,16 +155,29 @@ Gestes gestes (const Hote& hote, const juce::String& nomParametre, int aPartirDe
 {
     Gestes g;
     const auto cite = "\"" + nomParametre + "\"";
+    int ouverts = 0;
+    bool valeurDansCeGeste = false;
     for (int i = aPartirDe; i < hote.lignes().size(); ++i)
     {
         const auto& l = hote.lignes()[i];
         if (l == "begin " + cite)
+        {
             ++g.debuts;
+            g.ouvertsMax = juce::jmax (g.ouvertsMax, ++ouverts);
+            valeurDansCeGeste = false;
+        }
         else if (l == "end " + cite)
+        {
             ++g.fins;
+            ouverts = juce::jmax (0, ouverts - 1);
+            g.avecValeur += valeurDansCeGeste ? 1 : 0;
+            valeurDansCeGeste = false;
+        }
         else if (l.startsWith ("value " + cite + " "))
         {
             ++g.valeurs;
+            g.horsGeste += ouverts == 0 ? 1 : 0;
+            valeurDansCeGeste = true;
             g.dernierTexte = l.fromLastOccurrenceOf (" \"", false, false).dropLastCharacters (1);
         }
     }

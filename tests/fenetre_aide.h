@@ -35,6 +35,9 @@ public:
     // host had to be killed.
     int fermer (int delaiMs = 15000);
 
+    // Reads whatever arrives for that long.
+    void lirePendant (int ms);
+
     // Everything read so far.
     const juce::StringArray& lignes() const { return toutes; }
     juce::String sortie() const { return toutes.joinIntoString ("\n"); }
@@ -56,11 +59,13 @@ private:
 std::unique_ptr<Hote> ouvrir (const juce::StringArray& arguments);
 
 // What the host saw of one parameter in the lines read from the given one
-// on: gesture begins, values and ends.
+// on: gesture begins and ends, values, values sent while no gesture was open,
+// the most gestures open at once, the gestures that carried a value, and the
+// last value (its text, e.g. "+55").
 struct Gestes
 {
-    int debuts = 0, valeurs = 0, fins = 0;
-    juce::String dernierTexte; // text of the last value, e.g. "+55"
+    int debuts = 0, fins = 0, valeurs = 0, horsGeste = 0, ouvertsMax = 0, avecValeur = 0;
+    juce::String dernierTexte;
 };
 Gestes gestes (const Hote& hote, const juce::String& nomParametre, int aPartirDe = 0);
 
