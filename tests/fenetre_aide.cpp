@@ -2,6 +2,7 @@
 
 #include "processor/ConsoleProcessor.h"
 #include "tests/reseau_aide.h"
+#include "tools/hote/HoteVst3.h"
 
 #include <csignal>
 #include <fcntl.h>
@@ -235,10 +236,23 @@ juce::Image capturer (Hote& hote, const juce::String& nom)
     return image;
 }
 
+void preparerCommeLHote (ConsoleProcessor& processeur)
+{
+    processeur.setRateAndBufferSizeDetails (48000.0, 512);
+    processeur.prepareToPlay (48000.0, 512);
+}
+
+void regler (ConsoleProcessor& processeur, const juce::StringArray& reglages)
+{
+    for (const auto& r : reglages)
+    {
+        auto* parametre = processeur.parametres.getParameter (r.upToFirstOccurrenceOf ("=", false, false));
+        parametre->setValueNotifyingHost (valeurDepuisTexte (*parametre, r.fromFirstOccurrenceOf ("=", false, false)));
+    }
+}
+
 juce::Image rendre (ConsoleProcessor& processeur)
 {
-    processeur.setPlayConfigDetails (2, 2, 48000.0, 512);
-    processeur.prepareToPlay (48000.0, 512);
     std::unique_ptr<juce::AudioProcessorEditor> editeur (processeur.createEditorIfNeeded());
     aide::pomper (100);
     auto image = editeur->createComponentSnapshot (editeur->getLocalBounds(), true, 1.0f);

@@ -78,8 +78,16 @@ void molette (juce::Point<int> p, bool haut, int crans = 1);
 // A screenshot through the host's "capture" command.
 juce::Image capturer (Hote& hote, const juce::String& nom);
 
-// The editor of an in-process ConsoleProcessor prepared as the host prepares
-// it, rendered offscreen.
+// Prepares an in-process ConsoleProcessor as the test host prepares the
+// plug-in (48 kHz, blocks of 512, stereo).
+void preparerCommeLHote (ConsoleProcessor& processeur);
+
+// Sets "id=valeur" settings on an in-process ConsoleProcessor as the test
+// host sets them on the plug-in.
+void regler (ConsoleProcessor& processeur, const juce::StringArray& reglages);
+
+// The editor of an in-process ConsoleProcessor, opened, given a few timer
+// ticks and rendered offscreen.
 juce::Image rendre (ConsoleProcessor& processeur);
 
 // Pixels whose channels differ by more than the tolerance.

@@ -17,6 +17,7 @@ const juce::Colour fondClair (0xfff4f3f8), fondSombre (0xff0d0e10);
 juce::Colour fondRendu()
 {
     ConsoleProcessor p;
+    fenetre::preparerCommeLHote (p);
     return fenetre::rendre (p).getPixelAt (pointFond.x, pointFond.y);
 }
 
@@ -36,15 +37,8 @@ TEST_F (FenetreReelle, LaCaptureEgaleLeRenduHorsEcran)
     ASSERT_EQ (capture.getBounds(), juce::Rectangle<int> (0, 0, 720, 800));
 
     ConsoleProcessor p;
-    for (const auto& r : reglages)
-    {
-        auto* parametre = p.parametres.getParameter (r.upToFirstOccurrenceOf ("=", false, false));
-        const auto texte = r.fromFirstOccurrenceOf ("=", false, false);
-        const auto normalise = parametre->getNumSteps() > 1 && parametre->isDiscrete() && texte.containsOnly ("0123456789")
-                                   ? (float) texte.getIntValue() / (float) (parametre->getNumSteps() - 1)
-                                   : parametre->getValueForText (texte);
-        parametre->setValueNotifyingHost (normalise);
-    }
+    fenetre::preparerCommeLHote (p);
+    fenetre::regler (p, reglages);
     const auto rendu = fenetre::rendre (p);
 
     // The same software renderer draws both: only anti-aliased edges may
