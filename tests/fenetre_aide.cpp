@@ -226,6 +226,10 @@ void molette (juce::Point<int> p, bool haut, int crans)
 
 juce::Image capturer (Hote& hote, const juce::String& nom)
 {
+    // The pointer away from the windows first, so that no hover look and no
+    // tooltip shows in the picture.
+    xdotool ({ "mousemove", "--sync", "1910", "1070" });
+    juce::Thread::sleep (150);
     const auto fichier = juce::File::getSpecialLocation (juce::File::tempDirectory)
                              .getChildFile ("wyx-" + juce::String (getpid()) + "-" + nom + ".png");
     hote.envoyer ("capture " + fichier.getFullPathName());

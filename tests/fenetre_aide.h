@@ -75,7 +75,8 @@ void cliquer (juce::Point<int> p, int clics = 1);
 void glisser (juce::Point<int> depart, juce::Point<int> arrivee);
 void molette (juce::Point<int> p, bool haut, int crans = 1);
 
-// A screenshot through the host's "capture" command.
+// A screenshot through the host's "capture" command, the pointer moved off
+// the windows first.
 juce::Image capturer (Hote& hote, const juce::String& nom);
 
 // Prepares an in-process ConsoleProcessor as the test host prepares the
