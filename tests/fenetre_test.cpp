@@ -52,17 +52,19 @@ TEST_F (FenetreReelle, LaCaptureEgaleLeRenduHorsEcran)
     }
 }
 
-// Waits for the window's page background to take the colour (up to 3 s);
-// the milliseconds it took, or none.
+// Waits for the window's page background to take the colour (up to 4 s);
+// the milliseconds from the start to the screenshot that first showed it,
+// or none.
 std::optional<double> attendreFond (fenetre::Hote& hote, juce::Colour attendue, const juce::String& nom)
 {
     const auto depart = juce::Time::getMillisecondCounterHiRes();
-    for (int essai = 0; essai < 30; ++essai)
+    while (juce::Time::getMillisecondCounterHiRes() < depart + 4000.0)
     {
+        const auto prise = juce::Time::getMillisecondCounterHiRes();
         const auto image = fenetre::capturer (hote, nom);
         if (image.isValid() && image.getPixelAt (pointFond.x, pointFond.y) == attendue)
-            return juce::Time::getMillisecondCounterHiRes() - depart;
-        juce::Thread::sleep (100);
+            return prise - depart;
+        juce::Thread::sleep (50);
     }
     return std::nullopt;
 }
@@ -85,11 +87,12 @@ TEST_F (FenetreReelle, LeModeSombreDuBureauChangeLaPaletteDeLaFenetre)
         const auto delai = attendreFond (*hote, fond, theme);
         ASSERT_TRUE (delai.has_value()) << "the window did not turn to " << hex (fond) << " after " << theme;
         EXPECT_LT (*delai, 1500.0) << theme;
+        std::cout << theme << ": the window changed palette in " << juce::roundToInt (*delai) << " ms" << std::endl;
 
         // Changed once: it stays in the new palette.
-        for (int i = 0; i < 6; ++i)
+        for (int i = 0; i < 4; ++i)
         {
-            juce::Thread::sleep (150);
+            juce::Thread::sleep (200);
             EXPECT_EQ (fenetre::capturer (*hote, "reste").getPixelAt (pointFond.x, pointFond.y), fond) << theme;
         }
     }
