@@ -43,7 +43,12 @@ protected:
         p.prepareToPlay (fs, bloc);
         p.membre.changerPiste ("Drum Loop");
         bouton.setSize (196, 32);
-        bouton.surClic = [this] { ++clics; };
+        // The label has followed the click by the time the callback runs.
+        bouton.surClic = [this]
+        {
+            ++clics;
+            texteAuClic = bouton.texte;
+        };
     }
 
     // Plays `n` blocks of the track (or silence) from where it stopped.
@@ -105,6 +110,7 @@ protected:
     Auto& a = p.autoReglage;
     ConsoleEditor::BoutonAuto bouton { p };
     int clics = 0;
+    juce::String texteAuClic;
     juce::AudioBuffer<float> piste = sig::boucleKickBasse (2, fs, 7.0);
     int lecture = 0;
 };
@@ -131,6 +137,7 @@ TEST_F (BoutonAutoEssai, EcouteCalculAppliqueEtAnnule)
     EXPECT_EQ (a.etat.load(), Auto::ecoute);
     EXPECT_EQ (bouton.texte, texteUtf8 ("LANCE LA LECTURE…")) << "nothing captured yet";
     EXPECT_EQ (clics, 1);
+    EXPECT_EQ (texteAuClic, bouton.texte);
 
     jouer (1);
     EXPECT_EQ (etiquette(), texteUtf8 ("ÉCOUTE… 6 s"));
@@ -176,6 +183,7 @@ TEST_F (BoutonAutoEssai, EcouteCalculAppliqueEtAnnule)
     EXPECT_EQ (a.etat.load(), Auto::repos);
     EXPECT_EQ (bouton.texte, "AUTO");
     EXPECT_EQ (clics, 3);
+    EXPECT_EQ (texteAuClic, "AUTO");
     EXPECT_EQ (statut(), texteUtf8 ("Réglages d'avant l'Auto remis."));
     for (const auto& [id, valeur] : avant)
     {
@@ -313,7 +321,18 @@ TEST_F (BoutonAutoEssai, CouleursParEtat)
         EXPECT_EQ (pixel (1.0f, 18, 15), 0xffeceab4u) << sombre;
         EXPECT_EQ (pixel (0.0f, 150, 26), pal->fondEncadre.getARGB()) << sombre << ": no bar while computing";
 
+        // The outline's top row: the warning colour (red above green in
+        // both palettes) after a failure, the accent (green above red)
+        // otherwise.
+        const auto rougeur = [this]
+        {
+            const auto c = rendu (0.0f).getPixelAt (98, 0);
+            return c.getRed() - c.getGreen();
+        };
+        EXPECT_LT (rougeur(), 0) << sombre;
+
         mettre (Auto::echec);
+        EXPECT_GT (rougeur(), 0) << sombre;
         EXPECT_EQ (pixel (0.0f, 185, 16), pal->fondEncadre.getARGB()) << sombre;
         EXPECT_EQ (pixel (0.0f, 18, 15), 0xff35321fu) << sombre;
         EXPECT_EQ (bouton.texte, "AUTO");

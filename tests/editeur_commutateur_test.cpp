@@ -42,7 +42,7 @@ TEST_F (CommutateurPasseHaut, Construction)
     EXPECT_EQ (commutateur->libelles.joinIntoString (" "), "OFF 50 80 160 300");
     EXPECT_EQ (commutateur->index, 0);
     EXPECT_EQ (commutateur->survol, -1);
-    EXPECT_FALSE (commutateur->glisse);
+    EXPECT_FALSE (commutateur->glisse.ouvert());
     EXPECT_EQ (commutateur->getMouseCursor(), juce::MouseCursor (juce::MouseCursor::PointingHandCursor));
 
     regler (3.0f);
@@ -86,13 +86,18 @@ TEST_F (CommutateurPasseHaut, ReglesDeLaSouris)
         { 2, "molette 62 38 0.3 0.1", 1, -1, "( 1 )" },
         { 2, "molette 62 38 -0.3 0.1", 3, -1, "( 3 )" },
         { 2, "molette 62 38 0 0.005", 2, -1, "" },
-        // A double click anywhere returns to OFF, inside the press's gesture.
-        { 3, "double 62 38", 0, -1, "( ) ( 0 )" },
+        // A double click anywhere returns to OFF; a drag opened by its
+        // second press is closed first, in either order of the events.
+        { 3, "double 62 38", 0, -1, "( ) ( ) ( 0 )" },
+        { 3, "double-appui 62 38", 0, -1, "( ) ( ) ( 0 )" },
         { 0, "double 62 38", 0, -1, "( ) ( )" },
+        { 0, "double-appui 62 38", 0, -1, "( ) ( )" },
         { 3, "double 62 7", 0, -1, "( 2 ) ( 0 )" },
-        // The wheel during a drag joins the drag's gesture.
-        { 1, "appui 62 38, haut 62 38, relache 62 38", 2, -1, "( 2 )" },
-        { 1, "appui 62 38, haut 62 38, glisse 82 38, relache 82 38", 3, -1, "( 2 3 )" },
+        { 3, "double-appui 62 7", 0, -1, "( 2 ) ( 0 )" },
+        // The wheel during a drag ends the drag's gesture first; the rest of
+        // the drag moves nothing.
+        { 1, "appui 62 38, haut 62 38, relache 62 38", 2, -1, "( ) ( 2 )" },
+        { 1, "appui 62 38, glisse 82 38, haut 62 38, glisse 122 38, relache 122 38", 3, -1, "( 2 ) ( 3 )" },
         // Hover: the label under the mouse, none over the knob, none after exit.
         { 0, "survol 62 7", 0, 2, "" },
         { 0, "survol 62 7, survol 62 38", 0, -1, "" },
@@ -117,7 +122,7 @@ TEST_F (CommutateurPasseHaut, ReglesDeLaSouris)
         EXPECT_EQ (hote.tout(), juce::String (c.hote).isEmpty() ? "" : "passeHaut: " + juce::String (c.hote))
             << c.script << ": no other parameter moves";
         EXPECT_LE (hote.imbricationMax(), 1) << c.script;
-        EXPECT_FALSE (commutateur->glisse) << c.script;
+        EXPECT_FALSE (commutateur->glisse.ouvert()) << c.script;
     }
 }
 

@@ -91,6 +91,7 @@ TEST_F (Poussoirs, ReglesDeLaSouris)
         // Each release of a double click toggles: back where it started.
         { false, "double 27 25", false, false, "( 1 ) ( 0 )" },
         { true, "double 27 25", true, false, "( 0 ) ( 1 )" },
+        { false, "double-appui 27 25", false, false, "( 1 ) ( 0 )" },
         // Hover.
         { false, "entree 27 25", false, true, "" },
         { false, "entree 27 25, sortie", false, false, "" },

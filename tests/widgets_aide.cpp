@@ -54,15 +54,18 @@ void Souris::relacher (juce::Point<float> p)
     cible.mouseUp (evenement (p, 1, aGlisse));
 }
 
-void Souris::doubleCliquer (juce::Point<float> p)
+void Souris::doubleCliquer (juce::Point<float> p, bool pendantAppui)
 {
     appuyer (p);
     relacher (p);
     depart = dernier = p;
     aGlisse = false;
     cible.mouseDown (evenement (p, 2, false));
-    cible.mouseDoubleClick (evenement (p, 2, false));
+    if (pendantAppui)
+        cible.mouseDoubleClick (evenement (p, 2, false));
     cible.mouseUp (evenement (p, 2, false));
+    if (! pendantAppui)
+        cible.mouseDoubleClick (evenement (p, 2, false));
 }
 
 void Souris::tourner (juce::Point<float> p, float dx, float dy)
@@ -106,7 +109,9 @@ void Souris::jouer (const juce::String& script)
             relacher (p);
         }
         else if (verbe == "double")
-            doubleCliquer (p);
+            doubleCliquer (p, false);
+        else if (verbe == "double-appui")
+            doubleCliquer (p, true);
         else if (verbe == "haut")
             tourner (p, 0.0f, 0.25f);
         else if (verbe == "bas")

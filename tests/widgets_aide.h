@@ -11,12 +11,15 @@ namespace widgets_aide
 // Plays mouse actions on a widget, as the framework would deliver them.
 // A script is a list of actions separated by commas, each a word and, for
 // most, a point in the widget's pixels:
-//   "survol x y"   mouse move          "sortie"           mouse exit
-//   "entree x y"   mouse enter         "appui x y"        mouse down
-//   "glisse x y"   mouse drag          "relache x y"      mouse up
-//   "clic x y"     down then up        "double x y"       down, up, down,
-//   "haut x y"     one wheel step up                      double click, up
-//   "bas x y"      one wheel step down "molette x y dx dy" wheel deltas
+//   "survol x y"   mouse move           "sortie"         mouse exit
+//   "entree x y"   mouse enter          "appui x y"      mouse down
+//   "glisse x y"   mouse drag           "relache x y"    mouse up
+//   "clic x y"     down then up
+//   "double x y"   down, up, down, up, double click (this framework's order)
+//   "double-appui x y"  down, up, down, double click, up (the double click
+//                  inside the second press, as other versions send it)
+//   "haut x y"     one wheel step up    "bas x y"        one step down
+//   "molette x y dx dy"  a wheel event with these deltas
 class Souris
 {
 public:
@@ -30,7 +33,7 @@ public:
     void appuyer (juce::Point<float> p);
     void glisser (juce::Point<float> p);
     void relacher (juce::Point<float> p);
-    void doubleCliquer (juce::Point<float> p);
+    void doubleCliquer (juce::Point<float> p, bool pendantAppui);
     void tourner (juce::Point<float> p, float dx, float dy);
 
 private:

@@ -2,7 +2,7 @@
 
 #include "editor/Polices.h"
 #include "editor/theme/Palette.h"
-#include "editor/widgets/Commun.h"
+#include "editor/widgets/CouleursFacade.h"
 #include "processor/ConsoleProcessor.h"
 #include "processor/Textes.h"
 
@@ -116,12 +116,12 @@ void ConsoleEditor::BoutonAuto::dessiner (juce::Graphics& g, float phi) const
     const juce::Rectangle<float> face (0.5f, 0.5f, w, h);
     const float cy = h / 2.0f + 0.5f;
     const juce::Colour sombre (0xff22270c);
-    const juce::Colour vert (facade::vert);
+    const juce::Colour vert = couleursFacade::vertAccent;
 
     if (applique)
     {
-        g.setGradientFill (juce::ColourGradient (juce::Colour (facade::surligne), 0.5f, 0.5f,
-                                                 juce::Colour (facade::vertSombre), w + 0.5f, h + 0.5f, false));
+        g.setGradientFill (juce::ColourGradient (couleursFacade::surbrillance, 0.5f, 0.5f,
+                                                 couleursFacade::vertSombre, w + 0.5f, h + 0.5f, false));
         g.fillRoundedRectangle (face, 7.0f);
         if (survol)
         {
@@ -146,7 +146,7 @@ void ConsoleEditor::BoutonAuto::dessiner (juce::Graphics& g, float phi) const
         g.fillEllipse (9.5f, cy - 9.0f, 18.0f, 18.0f);
     }
 
-    g.setColour (applique ? sombre : anime ? vert.interpolatedWith (juce::Colour (facade::surligne), phi)
+    g.setColour (applique ? sombre : anime ? vert.interpolatedWith (couleursFacade::surbrillance, phi)
                                            : juce::Colour (0xff35321f));
     g.fillEllipse (14.0f, cy - 4.5f, 9.0f, 9.0f);
 

@@ -2,7 +2,7 @@
 
 #include "editor/Dessin.h"
 #include "editor/Polices.h"
-#include "editor/widgets/Commun.h"
+#include "editor/widgets/CouleursFacade.h"
 
 namespace
 {
@@ -20,11 +20,9 @@ ConsoleEditor::Commutateur::Commutateur (juce::RangedAudioParameter& parametre, 
     attache.sendInitialUpdate();
 }
 
-ConsoleEditor::Commutateur::~Commutateur()
-{
-    // Closed by the host or the editor in the middle of a drag.
-    finirGlisse();
-}
+// A drag still open (the editor closed mid-drag) ends with `glisse`, before
+// the attachment goes.
+ConsoleEditor::Commutateur::~Commutateur() = default;
 
 std::unique_ptr<ConsoleEditor::Commutateur> creerCommutateur (juce::RangedAudioParameter& parametre,
                                                               juce::StringArray libelles)
@@ -59,31 +57,9 @@ int ConsoleEditor::Commutateur::libelleSous (juce::Point<float> point) const
 {
     int trouve = -1;
     for (int i = 0; i < libelles.size(); ++i)
-        if (boiteTexte (i).expanded (3.0f).contains (point))
+        if (zoneLibelle (boiteTexte (i)).contains (point))
             trouve = i;
     return trouve;
-}
-
-void ConsoleEditor::Commutateur::choisir (int k)
-{
-    if (k == index)
-        return;
-    if (glisse)
-    {
-        indexDepart += k - index;
-        attache.setValueAsPartOfGesture ((float) k);
-    }
-    else
-    {
-        attache.setValueAsCompleteGesture ((float) k);
-    }
-}
-
-void ConsoleEditor::Commutateur::finirGlisse()
-{
-    if (glisse)
-        attache.endGesture();
-    glisse = false;
 }
 
 void ConsoleEditor::Commutateur::mouseMove (const juce::MouseEvent& e)
@@ -104,50 +80,48 @@ void ConsoleEditor::Commutateur::mouseExit (const juce::MouseEvent&)
 
 void ConsoleEditor::Commutateur::mouseDown (const juce::MouseEvent& e)
 {
-    finirGlisse();
     const int i = libelleSous (e.position);
     if (i >= 0)
     {
-        attache.setValueAsCompleteGesture ((float) i);
+        glisse.reglerEnUnGeste (attache, (float) i);
         return;
     }
     indexDepart = index;
-    glisse = true;
-    attache.beginGesture();
+    glisse.ouvrir (attache);
 }
 
 void ConsoleEditor::Commutateur::mouseDrag (const juce::MouseEvent& e)
 {
-    if (! glisse)
+    if (! glisse.ouvert())
         return;
     const int pas = juce::roundToInt ((float) (e.getDistanceFromDragStartX() - e.getDistanceFromDragStartY())
                                       / pixelsParPosition);
     const int k = juce::jlimit (0, libelles.size() - 1, indexDepart + pas);
     if (k != index)
-        attache.setValueAsPartOfGesture ((float) k);
+        glisse.envoyer ((float) k);
 }
 
 void ConsoleEditor::Commutateur::mouseUp (const juce::MouseEvent&)
 {
-    finirGlisse();
+    glisse.fermer();
 }
 
 void ConsoleEditor::Commutateur::mouseDoubleClick (const juce::MouseEvent&)
 {
-    choisir (0);
+    glisse.reglerEnUnGeste (attache, 0.0f);
 }
 
 void ConsoleEditor::Commutateur::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails& molette)
 {
-    const int sens = facade::sensMolette (molette);
-    if (sens != 0)
-        choisir (juce::jlimit (0, libelles.size() - 1, index + sens));
+    const int k = juce::jlimit (0, libelles.size() - 1, index + sensMolette (molette));
+    if (k != index)
+        glisse.reglerEnUnGeste (attache, (float) k);
 }
 
 void ConsoleEditor::Commutateur::paint (juce::Graphics& g)
 {
     const auto c = centre();
-    const juce::Colour ivoire (facade::ivoire);
+    const auto& ivoire = couleursFacade::ivoire;
     for (int i = 0; i < libelles.size(); ++i)
     {
         const bool choisie = i == index;

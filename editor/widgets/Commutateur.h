@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/ConsoleEditor.h"
+#include "editor/widgets/GesteSouris.h"
 
 #include <memory>
 
@@ -34,17 +35,13 @@ public:
     int index = 0;
     int survol = -1;
     int indexDepart = 0;
-    bool glisse = false;
+    // The drag's gesture, open from a press outside the labels to the release.
+    GesteGlisse glisse;
 
 private:
     juce::Point<float> centre() const;
     float angle (int i) const;
     juce::Rectangle<float> boiteTexte (int i) const;
-    // A value chosen in one step: inside the drag's gesture while one is
-    // open, so the host never sees two gestures at once, else a gesture of
-    // its own.
-    void choisir (int k);
-    void finirGlisse();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Commutateur)
 };

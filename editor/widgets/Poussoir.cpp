@@ -1,7 +1,8 @@
 #include "editor/widgets/Poussoir.h"
 
 #include "editor/Polices.h"
-#include "editor/widgets/Commun.h"
+#include "editor/widgets/CouleursFacade.h"
+#include "editor/widgets/Lampe.h"
 
 ConsoleEditor::Poussoir::Poussoir (juce::RangedAudioParameter& parametre, juce::String legende,
                                    juce::uint32 couleurLampe)
@@ -59,11 +60,11 @@ void ConsoleEditor::Poussoir::paint (juce::Graphics& g)
         g.setColour (couleur.withAlpha ((juce::uint8) 0x59));
         g.fillEllipse (w / 2.0f - 8.0f, 4.0f, 18.0f, 18.0f);
     }
-    g.setColour (allume ? couleur : facade::lampeEteinte (couleur));
+    g.setColour (allume ? couleur : lampeEteinte (couleur));
     g.fillEllipse (w / 2.0f - 3.0f, 9.0f, 8.0f, 8.0f);
 
     g.setFont (policeGrasse (9.5f));
-    g.setColour (allume ? juce::Colour (facade::ivoire) : juce::Colour (facade::gris).withAlpha ((juce::uint8) 0xa6));
+    g.setColour (allume ? couleursFacade::ivoire : couleursFacade::gris.withAlpha ((juce::uint8) 0xa6));
     g.drawText (libelle, juce::Rectangle<float> (1.0f, 22.0f, w, std::max (h - 20.0f, 0.0f)),
                 juce::Justification::centred, true);
 }
