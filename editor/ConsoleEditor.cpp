@@ -11,6 +11,7 @@
 #include "editor/widgets/SelecteurMicLigne.h"
 #include "processor/ConsoleProcessor.h"
 #include "processor/Textes.h"
+#include "editor/Textes.h"
 
 #include <cmath>
 #include <mutex>
@@ -34,19 +35,30 @@ ConsoleEditor::ConsoleEditor (ConsoleProcessor& p)
       infobulles (this, 500),
       suivi ([this] (bool sombre) { appliquerTheme (sombre); })
 {
-    ecran = std::make_unique<Ecran>();
+    ecran = std::make_unique<Ecran> (p);
     addAndMakeVisible (*ecran);
 
-    boutonGain = avecAide<BoutonGain> (aides::gain);
-    selecteur = avecAide<SelecteurMicLigne> (aides::selecteur);
-    boutonAigu = avecAide<Bouton> (aides::aigu);
-    boutonSortie = avecAide<Bouton> (aides::sortie);
-    medium = avecAide<Concentrique> (aides::medium);
-    grave = avecAide<Concentrique> (aides::grave);
-    passeHaut = avecAide<Commutateur> (aides::passeHaut);
-    poussoirEq = avecAide<Poussoir> (aides::eq);
-    poussoirPhase = avecAide<Poussoir> (aides::phase);
-    poussoirAutoGain = avecAide<Poussoir> (aides::autoGain);
+    auto& arbre = p.parametres;
+    boutonGain = avecAide<BoutonGain> (aides::gain, arbre);
+    selecteur = avecAide<SelecteurMicLigne> (aides::selecteur, arbre);
+    boutonAigu = avecAide<Bouton> (aides::aigu, arbre, "gainAigu", 19.0f, 50.0f, texteAigu,
+                                   std::vector<Graduation> { { -16.0, "\xe2\x88\x92" "16" }, { 0.0, "0" }, { 16.0, "+16" } },
+                                   2.0, 0.0);
+    boutonSortie = avecAide<Bouton> (aides::sortie, arbre, "sortie", 15.0f, 46.0f, texteSortie,
+                                     std::vector<Graduation> { { -30.0, "\xe2\x88\x92" "30" }, { 0.0, "0" }, { 10.0, "+10" } },
+                                     5.0, 0.0);
+    medium = avecAide<Concentrique> (aides::medium, arbre, "freqMedium", "gainMedium",
+                                     tableauDeTextes ({ "360", "700", "1.6k", "3.2k", "4.8k", "7.2k" }),
+                                     tableauDeTextes ({ "360 Hz", "700 Hz", "1,6 kHz", "3,2 kHz", "4,8 kHz", "7,2 kHz" }),
+                                     18.0);
+    grave = avecAide<Concentrique> (aides::grave, arbre, "freqGrave", "gainGrave",
+                                    tableauDeTextes ({ "35", "60", "110", "220" }),
+                                    tableauDeTextes ({ "35 Hz", "60 Hz", "110 Hz", "220 Hz" }), 16.0);
+    passeHaut = creerCommutateur (*arbre.getParameter ("passeHaut"), tableauDeTextes ({ "OFF", "50", "80", "160", "300" }));
+    passeHaut->setTooltip (texteUtf8 (aides::passeHaut));
+    poussoirEq = avecAide<Poussoir> (aides::eq, *arbre.getParameter ("eq"), "EQ", 0xffb9c25au);
+    poussoirPhase = avecAide<Poussoir> (aides::phase, *arbre.getParameter ("phase"), texteUtf8 ("\xc3\x98 PHASE"), 0xfff3cf7fu);
+    poussoirAutoGain = avecAide<Poussoir> (aides::autoGain, *arbre.getParameter ("autoGain"), "AUTO GAIN", 0xffb9c25au);
 
     for (juce::Component* c : { (juce::Component*) boutonGain.get(), (juce::Component*) selecteur.get(),
                                 (juce::Component*) boutonAigu.get(), (juce::Component*) medium.get(),
@@ -57,10 +69,8 @@ ConsoleEditor::ConsoleEditor (ConsoleProcessor& p)
 
     // The Auto button sets its own cursor and help text and computes its
     // label; the editor gives it the after-click call.
-    // TO WIRE with the button: std::make_unique<BoutonAuto> (p), then
-    // boutonAuto->surClic = [this] { repeindreStatut(); };
-    boutonAuto = avecAide<BoutonAuto> (aides::autoReglage);
-    boutonAuto->setMouseCursor (juce::MouseCursor::PointingHandCursor);
+    boutonAuto = std::make_unique<BoutonAuto> (p);
+    boutonAuto->surClic = [this] { repeindreStatut(); };
     addAndMakeVisible (*boutonAuto);
 
     setSize (largeur, hauteur);
@@ -131,7 +141,7 @@ void ConsoleEditor::timerCallback()
         repaint (s.getX() - 12, s.getY() - 20, std::max (0, s.getWidth() + 24), std::max (0, s.getHeight() + 40));
     }
 
-    // TO WIRE with the Auto button: boutonAuto->majTexte();
+    boutonAuto->majTexte();
 
     juce::String copie;
     {

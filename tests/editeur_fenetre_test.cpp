@@ -161,6 +161,23 @@ protected:
 
     void effacer() { e.zonesRepeintes.clear(); }
 
+    // What the window itself repainted, leaving out the children that
+    // repaint themselves (the display at each analysis, a control whose
+    // parameter moved).
+    std::vector<R> zonesDeLaFenetre() const
+    {
+        std::vector<R> zones;
+        for (const auto& z : e.zonesRepeintes)
+        {
+            bool enfant = false;
+            for (auto* c : e.getChildren())
+                enfant = enfant || c->getBounds() == z;
+            if (! enfant)
+                zones.push_back (z);
+        }
+        return zones;
+    }
+
     const R zonePoussee { 214, 106, 86, 114 };
 
     ConsoleProcessor p;
@@ -172,17 +189,17 @@ TEST_F (MinuterieEditeur, PousseeAuPremierTicPuisAuChangement)
     tic();
     EXPECT_TRUE (e.repeint (zonePoussee));
     EXPECT_DOUBLE_EQ (e.pousseeAffichee, p.lireReglages().poussee());
-    EXPECT_EQ (e.zonesRepeintes.size(), 1u);
+    EXPECT_EQ (zonesDeLaFenetre().size(), 1u);
 
     effacer();
     tic (5);
-    EXPECT_TRUE (e.zonesRepeintes.empty());
+    EXPECT_TRUE (zonesDeLaFenetre().empty());
 
     // LINE 0 to LINE +5: the read-out under the selector is repainted once.
     auto* gainLigne = p.parametres.getParameter ("gainLigne");
     gainLigne->setValueNotifyingHost (gainLigne->convertTo0to1 (5.0f));
     tic (3);
-    EXPECT_EQ (e.zonesRepeintes, std::vector<R> { zonePoussee });
+    EXPECT_EQ (zonesDeLaFenetre(), std::vector<R> { zonePoussee });
     EXPECT_DOUBLE_EQ (e.pousseeAffichee, 5.0);
 }
 

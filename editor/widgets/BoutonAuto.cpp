@@ -1,5 +1,6 @@
 #include "editor/widgets/BoutonAuto.h"
 
+#include "editor/Aides.h"
 #include "editor/Polices.h"
 #include "editor/theme/Palette.h"
 #include "editor/widgets/CouleursFacade.h"
@@ -24,8 +25,7 @@ ConsoleEditor::BoutonAuto::BoutonAuto (ConsoleProcessor& p)
     : processeur (p)
 {
     setMouseCursor (juce::MouseCursor::PointingHandCursor);
-    setTooltip (texteUtf8 ("Auto : lance la lecture et clique. Il écoute ta piste 6 secondes, puis règle les "
-                           "boutons d'après le son. Clique encore pour revenir aux réglages d'avant."));
+    setTooltip (texteUtf8 (aides::autoReglage));
     majTexte();
 }
 
