@@ -1,0 +1,22 @@
+#pragma once
+
+#include "editor/ConsoleEditor.h"
+
+#include <vector>
+
+// An editor on a desktop window of its own that draws nothing and records
+// every area the editor asks to repaint.
+class EditeurEspion : public ConsoleEditor
+{
+public:
+    explicit EditeurEspion (ConsoleProcessor& p);
+    ~EditeurEspion() override;
+
+    // True when an area asked for since the last clear equals `zone`.
+    bool repeint (juce::Rectangle<int> zone) const;
+
+    std::vector<juce::Rectangle<int>> zonesRepeintes;
+
+protected:
+    juce::ComponentPeer* createNewPeer (int styleFlags, void* fenetreNative) override;
+};
