@@ -309,7 +309,7 @@ bool changerTheme (const juce::String& nom)
         && kill (pid, SIGHUP) == 0;
 }
 
-void FenetreReelle::SetUp()
+void EnFenetre::SetUp()
 {
     const auto affichage = juce::SystemStats::getEnvironmentVariable ("DISPLAY", {});
     if (affichage.isEmpty())
@@ -325,7 +325,7 @@ void FenetreReelle::SetUp()
     aide::choisirPortBase (25000);
 }
 
-void FenetreReelle::TearDown()
+void EnFenetre::TearDown()
 {
     if (verrou >= 0)
         close (verrou);

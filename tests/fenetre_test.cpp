@@ -5,7 +5,7 @@
 
 namespace
 {
-using fenetre::FenetreReelle;
+using fenetre::EnFenetre;
 
 // A point of the page background, below the status box and away from the
 // faceplate and its shadow.
@@ -23,7 +23,7 @@ juce::Colour fondRendu()
 
 juce::String hex (juce::Colour c) { return c.toDisplayString (true); }
 
-TEST_F (FenetreReelle, LaCaptureEgaleLeRenduHorsEcran)
+TEST_F (EnFenetre, LaCaptureEgaleLeRenduHorsEcran)
 {
     const juce::StringArray reglages { "gainMicro=55", "entree=Mic", "sortie=-2.5", "gainAigu=4", "passeHaut=2" };
     auto hote = fenetre::ouvrir (reglages);
@@ -69,7 +69,7 @@ std::optional<double> attendreFond (fenetre::Hote& hote, juce::Colour attendue, 
     return std::nullopt;
 }
 
-TEST_F (FenetreReelle, LeModeSombreDuBureauChangeLaPaletteDeLaFenetre)
+TEST_F (EnFenetre, LeModeSombreDuBureauChangeLaPaletteDeLaFenetre)
 {
     ASSERT_TRUE (fenetre::changerTheme ("Adwaita"));
     juce::Thread::sleep (300);
@@ -114,11 +114,11 @@ struct Vie
     int cycles;
 };
 
-class CycleDeVie : public FenetreReelle, public testing::WithParamInterface<Vie>
+class EnFenetreCycleDeVie : public EnFenetre, public testing::WithParamInterface<Vie>
 {
 };
 
-TEST_P (CycleDeVie, SansPlantageNiFuiteNiAssertion)
+TEST_P (EnFenetreCycleDeVie, SansPlantageNiFuiteNiAssertion)
 {
     const auto& v = GetParam();
     auto hote = fenetre::ouvrir (v.arguments);
@@ -140,7 +140,7 @@ const juce::StringArray reglagesEnJouant { "regler gainMicro=65", "regler entree
                                            "regler eq=0", "regler eq=1" };
 
 INSTANTIATE_TEST_SUITE_P (
-    Fenetres, CycleDeVie,
+    Fenetres, EnFenetreCycleDeVie,
     testing::Values (Vie { "VingtOuverturesPuisFermeture", { "--cycles", "20" }, {}, 20 },
                      Vie { "DeuxEditeursFermesDansLOrdre", { "--instances", "2" }, {}, 0 },
                      Vie { "DeuxEditeursFermesALEnvers", { "--instances", "2", "--fermer-a-l-envers" }, {}, 0 },
