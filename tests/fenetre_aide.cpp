@@ -18,6 +18,8 @@ namespace fenetre
 {
 Hote::Hote (const juce::StringArray& arguments)
 {
+    // A host that died must fail the test, not end it on a write to its input.
+    std::signal (SIGPIPE, SIG_IGN);
     int versHote[2], depuisHote[2];
     if (pipe2 (versHote, O_CLOEXEC) != 0 || pipe2 (depuisHote, O_CLOEXEC) != 0)
         return;
