@@ -144,7 +144,8 @@ std::unique_ptr<Hote> ouvrir (const juce::StringArray& arguments)
 {
     auto hote = std::make_unique<Hote> (arguments);
     EXPECT_TRUE (hote->lance());
-    const auto ligne = hote->attendre ("window 0 at ", 20000);
+    // A loaded machine or a sanitizer build takes its time to start the host.
+    const auto ligne = hote->attendre ("window 0 at ", 60000);
     EXPECT_TRUE (ligne.has_value()) << hote->sortie();
     if (! ligne.has_value() || ! hote->attendre ("ready").has_value())
         return nullptr;

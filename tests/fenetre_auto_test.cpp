@@ -161,7 +161,7 @@ TEST_F (EnFenetreAuto, EcouteProposeAppliqueEtDefait)
 struct Clics
 {
     const char* nom;
-    juce::StringArray arguments;
+    std::vector<const char*> arguments; // plain texts: the test registry outlives the leak counters
     int clics;
     bool prepare;
     const char* texte; // the status text the clicks leave
@@ -174,7 +174,7 @@ class EnFenetreAutoSansProposition : public EnFenetreAuto, public testing::WithP
 TEST_P (EnFenetreAutoSansProposition, LaFenetreMontreLEtatEtLeTexte)
 {
     const auto& c = GetParam();
-    auto hote = fenetre::ouvrir (c.arguments);
+    auto hote = fenetre::ouvrir (juce::StringArray (c.arguments.data(), (int) c.arguments.size()));
     ASSERT_NE (hote, nullptr);
     juce::Thread::sleep (300);
     const int depart = hote->lignes().size();

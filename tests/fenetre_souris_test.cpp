@@ -14,7 +14,7 @@ using Point = juce::Point<int>;
 struct Geste
 {
     const char* nom;
-    juce::StringArray reglages;                          // the state before the action
+    std::vector<const char*> reglages;                   // the state before the action
     std::function<void (Point origine)> action;          // in screen pixels from the editor's corner
     std::function<bool (const ConsoleEditor&)> construit; // the control the action needs exists
     const char* controle;
@@ -73,7 +73,7 @@ TEST_P (EnFenetreSouris, LHoteVoitChaqueChangementEnUnGeste)
             GTEST_SKIP() << g.controle << " is not built yet";
     }
 
-    auto hote = fenetre::ouvrir (g.reglages);
+    auto hote = fenetre::ouvrir (juce::StringArray (g.reglages.data(), (int) g.reglages.size()));
     ASSERT_NE (hote, nullptr);
     const int depart = hote->lignes().size();
     g.action (hote->zone.getPosition());
