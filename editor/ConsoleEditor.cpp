@@ -18,14 +18,16 @@
 
 namespace
 {
-// A control built with its arguments, its help text set at once.
-template <typename Controle, typename... Arguments>
-std::unique_ptr<Controle> avecAide (const char* aide, Arguments&&... arguments)
+// The control, its help text set right after its creation.
+template <typename Controle>
+std::unique_ptr<Controle> avecAide (std::unique_ptr<Controle> controle, const char* aide)
 {
-    auto controle = std::make_unique<Controle> (std::forward<Arguments> (arguments)...);
     controle->setTooltip (texteUtf8 (aide));
     return controle;
 }
+
+constexpr const char* moins16 = "\xe2\x88\x92" "16";
+constexpr const char* moins30 = "\xe2\x88\x92" "30";
 } // namespace
 
 ConsoleEditor::ConsoleEditor (ConsoleProcessor& p)
@@ -34,19 +36,39 @@ ConsoleEditor::ConsoleEditor (ConsoleProcessor& p)
       infobulles (this, 500),
       suivi ([this] (bool sombre) { appliquerTheme (sombre); })
 {
-    ecran = std::make_unique<Ecran>();
+    ecran = std::make_unique<Ecran> (p);
     addAndMakeVisible (*ecran);
 
-    boutonGain = avecAide<BoutonGain> (aides::gain);
-    selecteur = avecAide<SelecteurMicLigne> (aides::selecteur);
-    boutonAigu = avecAide<Bouton> (aides::aigu);
-    boutonSortie = avecAide<Bouton> (aides::sortie);
-    medium = avecAide<Concentrique> (aides::medium);
-    grave = avecAide<Concentrique> (aides::grave);
-    passeHaut = avecAide<Commutateur> (aides::passeHaut);
-    poussoirEq = avecAide<Poussoir> (aides::eq);
-    poussoirPhase = avecAide<Poussoir> (aides::phase);
-    poussoirAutoGain = avecAide<Poussoir> (aides::autoGain);
+    auto& arbre = p.parametres;
+    const auto parametre = [&arbre] (const char* id) -> juce::RangedAudioParameter& { return *arbre.getParameter (id); };
+
+    boutonGain = avecAide (std::make_unique<BoutonGain> (arbre), aides::gain);
+    selecteur = avecAide (std::make_unique<SelecteurMicLigne> (arbre), aides::selecteur);
+    boutonAigu = avecAide (std::make_unique<Bouton> (arbre, "gainAigu", 19.0f, 50.0f, texteAigu,
+                                                     std::vector<Graduation> { { -16.0, moins16 }, { 0.0, "0" }, { 16.0, "+16" } },
+                                                     2.0, 0.0),
+                           aides::aigu);
+    boutonSortie = avecAide (std::make_unique<Bouton> (arbre, "sortie", 15.0f, 46.0f, texteSortie,
+                                                       std::vector<Graduation> { { -30.0, moins30 }, { 0.0, "0" }, { 10.0, "+10" } },
+                                                       5.0, 0.0),
+                             aides::sortie);
+    medium = avecAide (std::make_unique<Concentrique> (arbre, "freqMedium", "gainMedium",
+                                                       juce::StringArray { "360", "700", "1.6k", "3.2k", "4.8k", "7.2k" },
+                                                       juce::StringArray { "360 Hz", "700 Hz", "1,6 kHz", "3,2 kHz",
+                                                                           "4,8 kHz", "7,2 kHz" },
+                                                       18.0),
+                       aides::medium);
+    grave = avecAide (std::make_unique<Concentrique> (arbre, "freqGrave", "gainGrave",
+                                                      juce::StringArray { "35", "60", "110", "220" },
+                                                      juce::StringArray { "35 Hz", "60 Hz", "110 Hz", "220 Hz" }, 16.0),
+                      aides::grave);
+    passeHaut = avecAide (creerCommutateur (parametre ("passeHaut"), { "OFF", "50", "80", "160", "300" }),
+                          aides::passeHaut);
+    poussoirEq = avecAide (std::make_unique<Poussoir> (parametre ("eq"), "EQ", 0xffb9c25a), aides::eq);
+    poussoirPhase = avecAide (std::make_unique<Poussoir> (parametre ("phase"), texteUtf8 ("\xc3\x98 PHASE"), 0xfff3cf7f),
+                              aides::phase);
+    poussoirAutoGain = avecAide (std::make_unique<Poussoir> (parametre ("autoGain"), "AUTO GAIN", 0xffb9c25a),
+                                 aides::autoGain);
 
     for (juce::Component* c : { (juce::Component*) boutonGain.get(), (juce::Component*) selecteur.get(),
                                 (juce::Component*) boutonAigu.get(), (juce::Component*) medium.get(),
@@ -55,12 +77,9 @@ ConsoleEditor::ConsoleEditor (ConsoleProcessor& p)
                                 (juce::Component*) boutonSortie.get(), (juce::Component*) poussoirAutoGain.get() })
         addAndMakeVisible (c);
 
-    // The Auto button sets its own cursor and help text and computes its
-    // label; the editor gives it the after-click call.
-    // TO WIRE with the button: std::make_unique<BoutonAuto> (p), then
-    // boutonAuto->surClic = [this] { repeindreStatut(); };
-    boutonAuto = avecAide<BoutonAuto> (aides::autoReglage);
-    boutonAuto->setMouseCursor (juce::MouseCursor::PointingHandCursor);
+    // The Auto button sets its own cursor, help text and first label.
+    boutonAuto = std::make_unique<BoutonAuto> (p);
+    boutonAuto->surClic = [this] { repeindreStatut(); };
     addAndMakeVisible (*boutonAuto);
 
     setSize (largeur, hauteur);
@@ -131,7 +150,7 @@ void ConsoleEditor::timerCallback()
         repaint (s.getX() - 12, s.getY() - 20, std::max (0, s.getWidth() + 24), std::max (0, s.getHeight() + 40));
     }
 
-    // TO WIRE with the Auto button: boutonAuto->majTexte();
+    boutonAuto->majTexte();
 
     juce::String copie;
     {

@@ -85,6 +85,15 @@ protected:
         return rendreComposant (e);
     }
 
+    // What the editor paints itself, without its children.
+    juce::Image peinture()
+    {
+        juce::Image image (juce::Image::ARGB, e.getWidth(), e.getHeight(), true);
+        juce::Graphics g (image);
+        e.paint (g);
+        return image;
+    }
+
     ConsoleProcessor p;
     ConsoleEditor e { p };
 };
@@ -234,12 +243,12 @@ TEST_F (PeintureEditeur, TexteLongReplie)
 {
     e.appliquerTheme (false);
     statut (Etat::applique, "x");
-    const auto court = rendreComposant (e);
+    const auto court = peinture();
     juce::String long_;
     for (int i = 0; i < 12; ++i)
         long_ << "Voix : grave un peu creux, aigu ouvert. ";
     statut (Etat::applique, long_);
-    const auto image = rendreComposant (e);
+    const auto image = peinture();
 
     // Only the status text changed, wrapped inside its 360 px and cut at
     // the bottom of its 66 px: the status line below stays as it was.
@@ -252,9 +261,9 @@ TEST_F (PeintureEditeur, TexteLongReplie)
 TEST_F (PeintureEditeur, PousseeDansSaZone)
 {
     e.appliquerTheme (true);
-    const auto ligne = rendreComposant (e);
+    const auto ligne = peinture();
     p.parametres.getParameter ("entree")->setValueNotifyingHost (1.0f);
-    const auto micro = rendreComposant (e);
+    const auto micro = peinture();
 
     // Only the read-out under the selector changes, inside the area the
     // timer repaints for it.
@@ -328,9 +337,9 @@ TEST (LigneStatut, SelonLaFrequence)
 TEST_F (PeintureEditeur, LienDansLaLigne)
 {
     e.appliquerTheme (false);
-    const auto seul = rendreComposant (e);
+    const auto seul = peinture();
     p.membre.connecte.store (true);
-    const auto relie = rendreComposant (e);
+    const auto relie = peinture();
     p.membre.connecte.store (false);
     const auto zone = zoneDifferente (seul, relie);
     EXPECT_FALSE (zone.isEmpty());
