@@ -306,6 +306,24 @@ TEST_F (MinuterieEditeur, RepeindreStatut)
 {
     e.repeindreStatut();
     EXPECT_EQ (e.fois (e.zoneStatut), 1);
+
+    // The Auto button calls it after each click.
+    effacer();
+    ASSERT_TRUE (e.boutonAuto->surClic != nullptr);
+    e.boutonAuto->surClic();
+    EXPECT_EQ (e.fois (e.zoneStatut), 1);
+}
+
+TEST_F (MinuterieEditeur, EtiquetteAuto)
+{
+    // The button's label follows the request at the next tick.
+    tic();
+    effacer();
+    p.autoReglage.etat.store (morvane::autoreglage::Auto::traitement);
+    tic();
+    EXPECT_TRUE (e.repeint (e.boutonAuto->getBounds()));
+    EXPECT_EQ (e.boutonAuto->etatAffiche, (int) morvane::autoreglage::Auto::traitement);
+    p.autoReglage.etat.store (morvane::autoreglage::Auto::repos);
 }
 
 TEST (FenetreEditeur, DestructionDetacheLesInfobulles)

@@ -150,13 +150,14 @@ TEST_F (PeintureEditeur, CouleursFixees)
         EXPECT_COULEUR (pixelExtreme (image, zoneLigneStatut, pal.fondEncadre), sur (pal.fondEncadre, pal.texteDiscret), 8);
         EXPECT_COULEUR (pixelExtreme (image, { 117, 10, 371, 38 }, pal.fond), sur (pal.fond, pal.texteDiscret), 8);
 
-        // The tooltips follow the mode.
-        const auto bulle = e.infobulles.getLookAndFeel().findColour (juce::TooltipWindow::backgroundColourId);
-        if (sombre)
-            EXPECT_EQ (bulle, juce::LookAndFeel_V4 (juce::LookAndFeel_V4::getDarkColourScheme())
-                                  .findColour (juce::TooltipWindow::backgroundColourId));
-        else
-            EXPECT_EQ (bulle, pal.infobulleFond);
+        // The tooltips follow the mode: the framework's dark scheme, or the
+        // light palette's three colours.
+        const juce::LookAndFeel_V4 schemaSombre (juce::LookAndFeel_V4::getDarkColourScheme());
+        const std::pair<int, juce::Colour> bulles[] = { { juce::TooltipWindow::backgroundColourId, pal.infobulleFond },
+                                                        { juce::TooltipWindow::textColourId, pal.infobulleTexte },
+                                                        { juce::TooltipWindow::outlineColourId, pal.infobulleBord } };
+        for (const auto& [id, claire] : bulles)
+            EXPECT_EQ (e.infobulles.getLookAndFeel().findColour (id), sombre ? schemaSombre.findColour (id) : claire);
     }
 }
 
@@ -202,6 +203,25 @@ TEST_F (PeintureEditeur, LogoDansSonRectangle)
     EXPECT_TRUE (R (26, 17, 78, 24).contains (logo)) << logo.toString();
     EXPECT_EQ (logo.getX(), 26);
     EXPECT_GE (logo.getRight(), 102);
+
+    // The product name is drawn from its own outlines, not from a font: its
+    // strokes (2.2 px at this height) cover whole pixels in the name's
+    // colour. The icon's bars take the gradient between the two colours.
+    for (const bool sombre : { false, true })
+    {
+        const auto image = rendu (sombre);
+        const Palette& pal = sombre ? paletteSombre : paletteClaire;
+        EXPECT_EQ (pixelExtreme (image, { 57, 17, 47, 24 }, pal.fond), pal.logoNom);
+        const auto barre = pixelExtreme (image, { 26, 17, 26, 24 }, pal.fond);
+        const auto debut = pal.logoDebut, fin = pal.logoFin;
+        for (auto [canal, a, b] : { std::tuple { barre.getRed(), debut.getRed(), fin.getRed() },
+                                    std::tuple { barre.getGreen(), debut.getGreen(), fin.getGreen() },
+                                    std::tuple { barre.getBlue(), debut.getBlue(), fin.getBlue() } })
+        {
+            EXPECT_GE (canal + 1, std::min (a, b));
+            EXPECT_LE (canal, std::max (a, b) + 1);
+        }
+    }
 }
 
 TEST_F (PeintureEditeur, TexteDuStatutSelonLEtat)
