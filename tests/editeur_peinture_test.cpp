@@ -293,6 +293,24 @@ TEST_F (PeintureEditeur, PousseeDansSaZone)
     EXPECT_TRUE (R (214, 106, 86, 114).contains (zone));
 }
 
+TEST_F (PeintureEditeur, SectionsDuPanneau)
+{
+    // Under the OUTPUT caption there is no sub-caption, under HIGH PASS
+    // there is one; the product name is centred on the panel's width.
+    const auto image = peinture();
+    const auto face = image.getPixelAt (200, 688);
+    EXPECT_LE (ecart (pixelExtreme (image, { 38, 682, 90, 11 }, face), face), 8);
+    EXPECT_GT (ecart (pixelExtreme (image, { 38, 600, 60, 11 }, image.getPixelAt (200, 606)), face), 60);
+
+    R nom;
+    for (int y = 61; y < 79; ++y)
+        for (int x = 134; x < 186; ++x)
+            if (image.getPixelAt (x, y).getBrightness() > 0.8f)
+                nom = nom.isEmpty() ? R (x, y, 1, 1) : nom.getUnion (R (x, y, 1, 1));
+    ASSERT_FALSE (nom.isEmpty());
+    EXPECT_NEAR (nom.getCentreX(), 160, 2);
+}
+
 TEST (LecturePoussee, Textes)
 {
     const auto moins = juce::String::charToString (0x2212);
