@@ -402,6 +402,7 @@ TEST_F (PeintureEditeur, RenduStatut)
     };
     const Cas cas[] = {
         { "statut-ecoute-claire", false, Etat::ecoute, "Auto : j'écoute ta piste (4 s)…", false },
+        { "statut-calcul-sombre", true, Etat::traitement, "Auto : calcul…", false },
         { "statut-propose-sombre", true, Etat::applique,
           "Auto : voix chantée. GAIN MIC 45, HIGH +3 dB, MID 3,2 kHz +2 dB, LOW 110 Hz \xe2\x88\x92" "2 dB, HIGH PASS 80 Hz. "
           "Clique encore pour revenir aux réglages d'avant.", true },
