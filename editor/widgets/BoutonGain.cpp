@@ -39,9 +39,13 @@ ConsoleEditor::BoutonGain::~BoutonGain() = default;
 void ConsoleEditor::BoutonGain::suivreEntree (float valeur)
 {
     const bool nouveau = valeur > 0.5f;
-    // The knob no longer shows the gain being dragged: that drag is over.
+    // The knob no longer shows the gain being dragged: that drag is over;
+    // the label under the mouse belonged to the other scale.
     if (nouveau != micro)
+    {
         glisse.fermer();
+        survolCran = -1;
+    }
     micro = nouveau;
     repaint();
 }
