@@ -117,10 +117,8 @@ int ConsoleEditor::BoutonGain::cranSous (juce::Point<float> p) const
     return trouve;
 }
 
-void ConsoleEditor::BoutonGain::mouseMove (const juce::MouseEvent& e)
+void ConsoleEditor::BoutonGain::survoler (int cran, bool surBouton)
 {
-    const int cran = cranSous (e.position);
-    const bool surBouton = e.position.getDistanceFrom (centre()) < rayonSurvol;
     if (cran != survolCran || surBouton != survolBouton)
     {
         survolCran = cran;
@@ -129,11 +127,14 @@ void ConsoleEditor::BoutonGain::mouseMove (const juce::MouseEvent& e)
     }
 }
 
+void ConsoleEditor::BoutonGain::mouseMove (const juce::MouseEvent& e)
+{
+    survoler (cranSous (e.position), e.position.getDistanceFrom (centre()) < rayonSurvol);
+}
+
 void ConsoleEditor::BoutonGain::mouseExit (const juce::MouseEvent&)
 {
-    survolCran = -1;
-    survolBouton = false;
-    repaint();
+    survoler (-1, false);
 }
 
 void ConsoleEditor::BoutonGain::mouseDown (const juce::MouseEvent& e)
