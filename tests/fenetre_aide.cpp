@@ -18,6 +18,8 @@ namespace fenetre
 {
 Hote::Hote (const juce::StringArray& arguments)
 {
+    // A host that died must fail the test, not end it on a write to its input.
+    std::signal (SIGPIPE, SIG_IGN);
     int versHote[2], depuisHote[2];
     if (pipe2 (versHote, O_CLOEXEC) != 0 || pipe2 (depuisHote, O_CLOEXEC) != 0)
         return;
@@ -191,28 +193,37 @@ void xdotool (const juce::StringArray& arguments)
     juce::StringArray ligne { "xdotool" };
     ligne.addArray (arguments);
     ASSERT_TRUE (p.start (ligne, 0)) << "xdotool cannot be started";
-    ASSERT_TRUE (p.waitForProcessToFinish (10000)) << "xdotool did not finish";
+    if (! p.waitForProcessToFinish (10000))
+    {
+        p.kill();
+        FAIL() << "xdotool did not finish";
+    }
     ASSERT_EQ (p.getExitCode(), 0u) << ligne.joinIntoString (" ");
 }
 
 namespace
 {
 juce::String texte (int n) { return juce::String (n); }
+
+// Whether the pointer is off the windows since the last synthetic input.
+bool pointeurAuRepos = false;
 } // namespace
 
 void cliquer (juce::Point<int> p, int clics)
 {
-    xdotool ({ "mousemove", "--sync", texte (p.x), texte (p.y), "click", "--repeat", texte (clics), "--delay", "60", "1" });
+    pointeurAuRepos = false;
+    xdotool ({ "mousemove", texte (p.x), texte (p.y), "sleep", "0.05", "click", "--repeat", texte (clics), "--delay", "60", "1" });
 }
 
 void glisser (juce::Point<int> depart, juce::Point<int> arrivee)
 {
+    pointeurAuRepos = false;
     // In small moves, as a hand drags, so the framework sees a drag.
-    juce::StringArray a { "mousemove", "--sync", texte (depart.x), texte (depart.y), "mousedown", "1" };
+    juce::StringArray a { "mousemove", texte (depart.x), texte (depart.y), "sleep", "0.05", "mousedown", "1" };
     for (int i = 1; i <= 8; ++i)
     {
         const auto q = depart + (arrivee - depart) * i / 8;
-        a.addArray ({ "sleep", "0.03", "mousemove", "--sync", texte (q.x), texte (q.y) });
+        a.addArray ({ "sleep", "0.03", "mousemove", texte (q.x), texte (q.y) });
     }
     a.addArray ({ "sleep", "0.05", "mouseup", "1" });
     xdotool (a);
@@ -220,7 +231,8 @@ void glisser (juce::Point<int> depart, juce::Point<int> arrivee)
 
 void molette (juce::Point<int> p, bool haut, int crans)
 {
-    xdotool ({ "mousemove", "--sync", texte (p.x), texte (p.y), "click", "--repeat", texte (crans), "--delay", "80",
+    pointeurAuRepos = false;
+    xdotool ({ "mousemove", texte (p.x), texte (p.y), "sleep", "0.05", "click", "--repeat", texte (crans), "--delay", "80",
                haut ? "4" : "5" });
 }
 
@@ -228,8 +240,11 @@ juce::Image capturer (Hote& hote, const juce::String& nom)
 {
     // The pointer away from the windows first, so that no hover look and no
     // tooltip shows in the picture.
-    xdotool ({ "mousemove", "--sync", "1910", "1070" });
-    juce::Thread::sleep (150);
+    if (! std::exchange (pointeurAuRepos, true))
+    {
+        xdotool ({ "mousemove", "1910", "1070" });
+        juce::Thread::sleep (150);
+    }
     const auto fichier = juce::File::getSpecialLocation (juce::File::tempDirectory)
                              .getChildFile ("wyx-" + juce::String (getpid()) + "-" + nom + ".png");
     hote.envoyer ("capture " + fichier.getFullPathName());
@@ -296,7 +311,7 @@ bool changerTheme (const juce::String& nom)
         && kill (pid, SIGHUP) == 0;
 }
 
-void FenetreReelle::SetUp()
+void EnFenetre::SetUp()
 {
     const auto affichage = juce::SystemStats::getEnvironmentVariable ("DISPLAY", {});
     if (affichage.isEmpty())
@@ -312,7 +327,7 @@ void FenetreReelle::SetUp()
     aide::choisirPortBase (25000);
 }
 
-void FenetreReelle::TearDown()
+void EnFenetre::TearDown()
 {
     if (verrou >= 0)
         close (verrou);

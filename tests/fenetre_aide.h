@@ -103,7 +103,7 @@ bool changerTheme (const juce::String& nom);
 // The real-window tests share one screen and one desktop theme: each takes
 // the screen for itself, and is skipped (with the reason printed) when there
 // is no X display at all.
-class FenetreReelle : public testing::Test
+class EnFenetre : public testing::Test
 {
 protected:
     void SetUp() override;

@@ -80,18 +80,18 @@ void memeAffichage (const juce::Image& capture, ConsoleProcessor& p, juce::Recta
     }
 }
 
-class AutoReel : public fenetre::FenetreReelle
+class EnFenetreAuto : public fenetre::EnFenetre
 {
 protected:
     void SetUp() override
     {
-        FenetreReelle::SetUp();
+        EnFenetre::SetUp();
         if (! IsSkipped() && ! autoConstruit())
             GTEST_SKIP() << "ConsoleEditor::boutonAuto is not built yet";
     }
 };
 
-TEST_F (AutoReel, EcouteProposeAppliqueEtDefait)
+TEST_F (EnFenetreAuto, EcouteProposeAppliqueEtDefait)
 {
     auto hote = fenetre::ouvrir ({ "--signal", piste, "--piste", nomPiste });
     ASSERT_NE (hote, nullptr);
@@ -167,11 +167,11 @@ struct Clics
     const char* texte; // the status text the clicks leave
 };
 
-class AutoSansProposition : public AutoReel, public testing::WithParamInterface<Clics>
+class EnFenetreAutoSansProposition : public EnFenetreAuto, public testing::WithParamInterface<Clics>
 {
 };
 
-TEST_P (AutoSansProposition, LaFenetreMontreLEtatEtLeTexte)
+TEST_P (EnFenetreAutoSansProposition, LaFenetreMontreLEtatEtLeTexte)
 {
     const auto& c = GetParam();
     auto hote = fenetre::ouvrir (c.arguments);
@@ -201,7 +201,7 @@ TEST_P (AutoSansProposition, LaFenetreMontreLEtatEtLeTexte)
 }
 
 INSTANTIATE_TEST_SUITE_P (
-    Auto, AutoSansProposition,
+    Auto, EnFenetreAutoSansProposition,
     testing::Values (Clics { "ArretPendantLEcoute", { "--signal", piste }, 2, true, "Auto arrêté." },
                      Clics { "HoteArreteLanceLaLecture", {}, 1, true, "" },
                      Clics { "PluginPasPrepare", { "--sans-audio" }, 1, false,

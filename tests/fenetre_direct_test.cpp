@@ -51,18 +51,18 @@ int differentsHors (const juce::Image& a, const juce::Image& b, std::initializer
     return n;
 }
 
-class EcranReel : public fenetre::FenetreReelle
+class EnFenetreEcran : public fenetre::EnFenetre
 {
 protected:
     void SetUp() override
     {
-        FenetreReelle::SetUp();
+        EnFenetre::SetUp();
         if (! IsSkipped() && ! ecranVivant())
             GTEST_SKIP() << "the display (ConsoleEditor::ecran) does not draw the live spectra and needles yet";
     }
 };
 
-TEST_F (EcranReel, BougePendantLaLectureEtRetombeApres)
+TEST_F (EnFenetreEcran, BougePendantLaLectureEtRetombeApres)
 {
     auto hote = fenetre::ouvrir ({ "--signal", signal });
     ASSERT_NE (hote, nullptr);

@@ -57,11 +57,11 @@ const Geste gestesSouris[] = {
       [] (const ConsoleEditor& e) { return e.poussoirEq != nullptr; }, "ConsoleEditor::poussoirEq", "EQ In", 1, "Off" },
 };
 
-class SourisReelle : public fenetre::FenetreReelle, public testing::WithParamInterface<Geste>
+class EnFenetreSouris : public fenetre::EnFenetre, public testing::WithParamInterface<Geste>
 {
 };
 
-TEST_P (SourisReelle, LHoteVoitChaqueChangementEnUnGeste)
+TEST_P (EnFenetreSouris, LHoteVoitChaqueChangementEnUnGeste)
 {
     const auto& g = GetParam();
     {
@@ -102,6 +102,6 @@ TEST_P (SourisReelle, LHoteVoitChaqueChangementEnUnGeste)
     EXPECT_EQ (hote->fermer(), 0) << hote->sortie();
 }
 
-INSTANTIATE_TEST_SUITE_P (Faceplate, SourisReelle, testing::ValuesIn (gestesSouris),
+INSTANTIATE_TEST_SUITE_P (Faceplate, EnFenetreSouris, testing::ValuesIn (gestesSouris),
                           [] (const testing::TestParamInfo<Geste>& i) { return std::string (i.param.nom); });
 } // namespace

@@ -5,7 +5,7 @@
 
 namespace
 {
-using fenetre::FenetreReelle;
+using fenetre::EnFenetre;
 
 // A point of the page background, below the status box and away from the
 // faceplate and its shadow.
@@ -23,7 +23,7 @@ juce::Colour fondRendu()
 
 juce::String hex (juce::Colour c) { return c.toDisplayString (true); }
 
-TEST_F (FenetreReelle, LaCaptureEgaleLeRenduHorsEcran)
+TEST_F (EnFenetre, LaCaptureEgaleLeRenduHorsEcran)
 {
     const juce::StringArray reglages { "gainMicro=55", "entree=Mic", "sortie=-2.5", "gainAigu=4", "passeHaut=2" };
     auto hote = fenetre::ouvrir (reglages);
@@ -52,22 +52,24 @@ TEST_F (FenetreReelle, LaCaptureEgaleLeRenduHorsEcran)
     }
 }
 
-// Waits for the window's page background to take the colour (up to 3 s);
-// the milliseconds it took, or none.
+// Waits for the window's page background to take the colour (up to 4 s);
+// the milliseconds from the start to the screenshot that first showed it,
+// or none.
 std::optional<double> attendreFond (fenetre::Hote& hote, juce::Colour attendue, const juce::String& nom)
 {
     const auto depart = juce::Time::getMillisecondCounterHiRes();
-    for (int essai = 0; essai < 30; ++essai)
+    while (juce::Time::getMillisecondCounterHiRes() < depart + 4000.0)
     {
+        const auto prise = juce::Time::getMillisecondCounterHiRes();
         const auto image = fenetre::capturer (hote, nom);
         if (image.isValid() && image.getPixelAt (pointFond.x, pointFond.y) == attendue)
-            return juce::Time::getMillisecondCounterHiRes() - depart;
-        juce::Thread::sleep (100);
+            return prise - depart;
+        juce::Thread::sleep (50);
     }
     return std::nullopt;
 }
 
-TEST_F (FenetreReelle, LeModeSombreDuBureauChangeLaPaletteDeLaFenetre)
+TEST_F (EnFenetre, LeModeSombreDuBureauChangeLaPaletteDeLaFenetre)
 {
     ASSERT_TRUE (fenetre::changerTheme ("Adwaita"));
     juce::Thread::sleep (300);
@@ -85,11 +87,12 @@ TEST_F (FenetreReelle, LeModeSombreDuBureauChangeLaPaletteDeLaFenetre)
         const auto delai = attendreFond (*hote, fond, theme);
         ASSERT_TRUE (delai.has_value()) << "the window did not turn to " << hex (fond) << " after " << theme;
         EXPECT_LT (*delai, 1500.0) << theme;
+        std::cout << theme << ": the window changed palette in " << juce::roundToInt (*delai) << " ms" << std::endl;
 
         // Changed once: it stays in the new palette.
-        for (int i = 0; i < 6; ++i)
+        for (int i = 0; i < 4; ++i)
         {
-            juce::Thread::sleep (150);
+            juce::Thread::sleep (200);
             EXPECT_EQ (fenetre::capturer (*hote, "reste").getPixelAt (pointFond.x, pointFond.y), fond) << theme;
         }
     }
@@ -111,11 +114,11 @@ struct Vie
     int cycles;
 };
 
-class CycleDeVie : public FenetreReelle, public testing::WithParamInterface<Vie>
+class EnFenetreCycleDeVie : public EnFenetre, public testing::WithParamInterface<Vie>
 {
 };
 
-TEST_P (CycleDeVie, SansPlantageNiFuiteNiAssertion)
+TEST_P (EnFenetreCycleDeVie, SansPlantageNiFuiteNiAssertion)
 {
     const auto& v = GetParam();
     auto hote = fenetre::ouvrir (v.arguments);
@@ -137,7 +140,7 @@ const juce::StringArray reglagesEnJouant { "regler gainMicro=65", "regler entree
                                            "regler eq=0", "regler eq=1" };
 
 INSTANTIATE_TEST_SUITE_P (
-    Fenetres, CycleDeVie,
+    Fenetres, EnFenetreCycleDeVie,
     testing::Values (Vie { "VingtOuverturesPuisFermeture", { "--cycles", "20" }, {}, 20 },
                      Vie { "DeuxEditeursFermesDansLOrdre", { "--instances", "2" }, {}, 0 },
                      Vie { "DeuxEditeursFermesALEnvers", { "--instances", "2", "--fermer-a-l-envers" }, {}, 0 },

@@ -38,10 +38,12 @@ juce::Image ecran (juce::Rectangle<int> zone)
         {
             resultat = juce::Image (juce::Image::ARGB, zone.getWidth(), zone.getHeight(), false);
             const juce::Image::BitmapData pixels (resultat, juce::Image::BitmapData::writeOnly);
+            const bool mots32 = x->bits_per_pixel == 32 && x->byte_order == LSBFirst;
             for (int y = 0; y < zone.getHeight(); ++y)
                 for (int i = 0; i < zone.getWidth(); ++i)
                 {
-                    const auto p = XGetPixel (x, i, y);
+                    const auto p = mots32 ? (unsigned long) reinterpret_cast<const juce::uint32*> (x->data + y * x->bytes_per_line)[i]
+                                          : XGetPixel (x, i, y);
                     pixels.setPixelColour (i, y, juce::Colour (canal (p, x->red_mask), canal (p, x->green_mask),
                                                                canal (p, x->blue_mask)));
                 }
