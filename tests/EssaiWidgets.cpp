@@ -1,4 +1,5 @@
 #include "tests/EssaiWidgets.h"
+#include "tools/hote/HoteVst3.h"
 
 #include <thread>
 
@@ -166,7 +167,7 @@ void Plaque::paint (juce::Graphics& g)
 bool pomperJusqua (const std::function<bool()>& fait)
 {
     for (int i = 0; i < 200 && ! fait(); ++i)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+        pomperMessages (10);
     return fait();
 }
 

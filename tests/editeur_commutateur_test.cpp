@@ -3,6 +3,7 @@
 #include "processor/ConsoleProcessor.h"
 #include "tests/RenduReference.h"
 #include "tests/widgets_aide.h"
+#include "tools/hote/HoteVst3.h"
 
 #include <gtest/gtest.h>
 
@@ -155,7 +156,7 @@ TEST_F (CommutateurPasseHaut, AutomationDepuisUnAutreFil)
     hote.join();
     EXPECT_EQ (commutateur->index, 0) << "not before the message thread runs";
     for (int i = 0; i < 100 && commutateur->index != 3; ++i)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+        pomperMessages (5);
     EXPECT_EQ (commutateur->index, 3);
 }
 
