@@ -88,6 +88,12 @@ void Souris::deplacer (juce::Point<float> p)
     composant.mouseMove (evenement (p, {}, 1, false));
 }
 
+void Souris::entrer (juce::Point<float> p)
+{
+    position = depart = p;
+    composant.mouseEnter (evenement (p, {}, 1, false));
+}
+
 void Souris::sortir()
 {
     composant.mouseExit (evenement (position, {}, 1, false));
