@@ -11,7 +11,6 @@
 #include "editor/widgets/SelecteurMicLigne.h"
 #include "processor/ConsoleProcessor.h"
 #include "processor/Textes.h"
-#include "editor/Textes.h"
 
 #include <cmath>
 #include <mutex>
@@ -19,14 +18,16 @@
 
 namespace
 {
-// A control built with its arguments, its help text set at once.
-template <typename Controle, typename... Arguments>
-std::unique_ptr<Controle> avecAide (const char* aide, Arguments&&... arguments)
+// The control, its help text set right after its creation.
+template <typename Controle>
+std::unique_ptr<Controle> avecAide (std::unique_ptr<Controle> controle, const char* aide)
 {
-    auto controle = std::make_unique<Controle> (std::forward<Arguments> (arguments)...);
     controle->setTooltip (texteUtf8 (aide));
     return controle;
 }
+
+constexpr const char* moins16 = "\xe2\x88\x92" "16";
+constexpr const char* moins30 = "\xe2\x88\x92" "30";
 } // namespace
 
 ConsoleEditor::ConsoleEditor (ConsoleProcessor& p)
@@ -39,26 +40,35 @@ ConsoleEditor::ConsoleEditor (ConsoleProcessor& p)
     addAndMakeVisible (*ecran);
 
     auto& arbre = p.parametres;
-    boutonGain = avecAide<BoutonGain> (aides::gain, arbre);
-    selecteur = avecAide<SelecteurMicLigne> (aides::selecteur, arbre);
-    boutonAigu = avecAide<Bouton> (aides::aigu, arbre, "gainAigu", 19.0f, 50.0f, texteAigu,
-                                   std::vector<Graduation> { { -16.0, "\xe2\x88\x92" "16" }, { 0.0, "0" }, { 16.0, "+16" } },
-                                   2.0, 0.0);
-    boutonSortie = avecAide<Bouton> (aides::sortie, arbre, "sortie", 15.0f, 46.0f, texteSortie,
-                                     std::vector<Graduation> { { -30.0, "\xe2\x88\x92" "30" }, { 0.0, "0" }, { 10.0, "+10" } },
-                                     5.0, 0.0);
-    medium = avecAide<Concentrique> (aides::medium, arbre, "freqMedium", "gainMedium",
-                                     tableauDeTextes ({ "360", "700", "1.6k", "3.2k", "4.8k", "7.2k" }),
-                                     tableauDeTextes ({ "360 Hz", "700 Hz", "1,6 kHz", "3,2 kHz", "4,8 kHz", "7,2 kHz" }),
-                                     18.0);
-    grave = avecAide<Concentrique> (aides::grave, arbre, "freqGrave", "gainGrave",
-                                    tableauDeTextes ({ "35", "60", "110", "220" }),
-                                    tableauDeTextes ({ "35 Hz", "60 Hz", "110 Hz", "220 Hz" }), 16.0);
-    passeHaut = creerCommutateur (*arbre.getParameter ("passeHaut"), tableauDeTextes ({ "OFF", "50", "80", "160", "300" }));
-    passeHaut->setTooltip (texteUtf8 (aides::passeHaut));
-    poussoirEq = avecAide<Poussoir> (aides::eq, *arbre.getParameter ("eq"), "EQ", 0xffb9c25au);
-    poussoirPhase = avecAide<Poussoir> (aides::phase, *arbre.getParameter ("phase"), texteUtf8 ("\xc3\x98 PHASE"), 0xfff3cf7fu);
-    poussoirAutoGain = avecAide<Poussoir> (aides::autoGain, *arbre.getParameter ("autoGain"), "AUTO GAIN", 0xffb9c25au);
+    const auto parametre = [&arbre] (const char* id) -> juce::RangedAudioParameter& { return *arbre.getParameter (id); };
+
+    boutonGain = avecAide (std::make_unique<BoutonGain> (arbre), aides::gain);
+    selecteur = avecAide (std::make_unique<SelecteurMicLigne> (arbre), aides::selecteur);
+    boutonAigu = avecAide (std::make_unique<Bouton> (arbre, "gainAigu", 19.0f, 50.0f, texteAigu,
+                                                     std::vector<Graduation> { { -16.0, moins16 }, { 0.0, "0" }, { 16.0, "+16" } },
+                                                     2.0, 0.0),
+                           aides::aigu);
+    boutonSortie = avecAide (std::make_unique<Bouton> (arbre, "sortie", 15.0f, 46.0f, texteSortie,
+                                                       std::vector<Graduation> { { -30.0, moins30 }, { 0.0, "0" }, { 10.0, "+10" } },
+                                                       5.0, 0.0),
+                             aides::sortie);
+    medium = avecAide (std::make_unique<Concentrique> (arbre, "freqMedium", "gainMedium",
+                                                       juce::StringArray { "360", "700", "1.6k", "3.2k", "4.8k", "7.2k" },
+                                                       juce::StringArray { "360 Hz", "700 Hz", "1,6 kHz", "3,2 kHz",
+                                                                           "4,8 kHz", "7,2 kHz" },
+                                                       18.0),
+                       aides::medium);
+    grave = avecAide (std::make_unique<Concentrique> (arbre, "freqGrave", "gainGrave",
+                                                      juce::StringArray { "35", "60", "110", "220" },
+                                                      juce::StringArray { "35 Hz", "60 Hz", "110 Hz", "220 Hz" }, 16.0),
+                      aides::grave);
+    passeHaut = avecAide (creerCommutateur (parametre ("passeHaut"), { "OFF", "50", "80", "160", "300" }),
+                          aides::passeHaut);
+    poussoirEq = avecAide (std::make_unique<Poussoir> (parametre ("eq"), "EQ", 0xffb9c25a), aides::eq);
+    poussoirPhase = avecAide (std::make_unique<Poussoir> (parametre ("phase"), texteUtf8 ("\xc3\x98 PHASE"), 0xfff3cf7f),
+                              aides::phase);
+    poussoirAutoGain = avecAide (std::make_unique<Poussoir> (parametre ("autoGain"), "AUTO GAIN", 0xffb9c25a),
+                                 aides::autoGain);
 
     for (juce::Component* c : { (juce::Component*) boutonGain.get(), (juce::Component*) selecteur.get(),
                                 (juce::Component*) boutonAigu.get(), (juce::Component*) medium.get(),
@@ -67,8 +77,7 @@ ConsoleEditor::ConsoleEditor (ConsoleProcessor& p)
                                 (juce::Component*) boutonSortie.get(), (juce::Component*) poussoirAutoGain.get() })
         addAndMakeVisible (c);
 
-    // The Auto button sets its own cursor and help text and computes its
-    // label; the editor gives it the after-click call.
+    // The Auto button sets its own cursor, help text and first label.
     boutonAuto = std::make_unique<BoutonAuto> (p);
     boutonAuto->surClic = [this] { repeindreStatut(); };
     addAndMakeVisible (*boutonAuto);

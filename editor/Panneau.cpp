@@ -2,6 +2,7 @@
 
 #include "editor/Dessin.h"
 #include "editor/Logo.h"
+#include "editor/Statut.h"
 #include "editor/Textes.h"
 #include "editor/theme/Palette.h"
 #include "editor/widgets/SelecteurMicLigne.h"
@@ -107,7 +108,7 @@ void ConsoleEditor::dessinerPanneau (juce::Graphics& g)
 
     const double poussee = processeur->lireReglages().poussee();
     const auto s = selecteur->getBounds().toFloat();
-    dessinerTexte (g, texteUtf8 ("poussée ") + texteSigne (poussee, 1) + " dB",
+    dessinerTexte (g, textePoussee (poussee),
                    { s.getX() - 8.0f, s.getBottom() + 4.0f, s.getWidth() + 16.0f, 11.0f }, 8.0f,
                    juce::Justification::centred, false, gris);
 }

@@ -35,9 +35,15 @@ void dessinerStatut (juce::Graphics& g, juce::Rectangle<int> s, const juce::Stri
     const bool echec = p.autoReglage.etat.load() == morvane::autoreglage::Auto::echec;
     const bool aTexte = texteAuto.isNotEmpty();
     const auto couleur = echec ? pal.alerte : (aTexte ? pal.texte : pal.texteDiscret);
-    dessinerTexteCentre (g, aTexte ? texteAuto : texteUtf8 (aides::autoReglage), zoneTexte,
-                         police (11.5f, aTexte && ! echec ? juce::Font::bold : juce::Font::plain), couleur,
-                         juce::Justification::topLeft);
+    {
+        // A text taller than its area is cut there, so that it never runs
+        // over the status line below.
+        const juce::Graphics::ScopedSaveState etat (g);
+        g.reduceClipRegion (zoneTexte);
+        dessinerTexteCentre (g, aTexte ? texteAuto : texteUtf8 (aides::autoReglage), zoneTexte,
+                             police (11.5f, aTexte && ! echec ? juce::Font::bold : juce::Font::plain), couleur,
+                             juce::Justification::topLeft);
+    }
 
     dessinerTexteCentre (g, texteLigneStatut (p), a.removeFromBottom (30), police (10.0f, juce::Font::plain),
                          pal.texteDiscret, juce::Justification::topLeft);

@@ -1,5 +1,6 @@
 #include "editor/Statut.h"
 
+#include "editor/Textes.h"
 #include "processor/ConsoleProcessor.h"
 #include "processor/Textes.h"
 
@@ -17,4 +18,9 @@ juce::String texteLigneStatut (const ConsoleProcessor& p)
     if (p.membre.connecte.load())
         texte += texteUtf8 (" \xc2\xb7 relié à ") + nomCoordination;
     return texte;
+}
+
+juce::String textePoussee (double pousseeDb)
+{
+    return texteUtf8 ("poussée ") + texteSigne (pousseeDb, 1) + " dB";
 }

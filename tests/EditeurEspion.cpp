@@ -54,9 +54,9 @@ EditeurEspion::~EditeurEspion()
     removeFromDesktop();
 }
 
-bool EditeurEspion::repeint (juce::Rectangle<int> zone) const
+int EditeurEspion::fois (juce::Rectangle<int> zone) const
 {
-    return std::find (zonesRepeintes.begin(), zonesRepeintes.end(), zone) != zonesRepeintes.end();
+    return (int) std::count (zonesRepeintes.begin(), zonesRepeintes.end(), zone);
 }
 
 juce::ComponentPeer* EditeurEspion::createNewPeer (int styleFlags, void*)

@@ -12,8 +12,9 @@ public:
     explicit EditeurEspion (ConsoleProcessor& p);
     ~EditeurEspion() override;
 
-    // True when an area asked for since the last clear equals `zone`.
-    bool repeint (juce::Rectangle<int> zone) const;
+    // How many of the areas asked for since the last clear equal `zone`.
+    int fois (juce::Rectangle<int> zone) const;
+    bool repeint (juce::Rectangle<int> zone) const { return fois (zone) > 0; }
 
     std::vector<juce::Rectangle<int>> zonesRepeintes;
 

@@ -249,6 +249,45 @@ TEST (EcranModeleTable, LaColonneDuSinusEstLePic)
     }
 }
 
+// From bin magnitudes to columns at 48 kHz: a column narrower than a bin
+// (11.7 Hz) interpolates the power of the two bins around its centre, a wider
+// one takes the largest bin it covers, and nothing lies below the floor.
+TEST_F (EcranModele, ColonnesEtroitesEtLarges)
+{
+    auto& m = ecran->tamponFft;
+    for (size_t k = 0; k < m.size(); ++k)
+        m[k] = 1024.0f * 0.001f * (float) k;    // bin k at k thousandths of full scale
+    std::vector<float> S (336, plancher);
+    ecran->spectreVersPixels (S);
+
+    const auto attendu = [] (double V) { return std::max (20.0 * std::log10 (V / 1024.0 + 1e-9), -96.0); };
+    const struct { int colonne; bool etroite; } cas[] = { { 0, true }, { 60, true }, { 150, true }, { 220, false }, { 335, false } };
+    for (const auto& c : cas)
+    {
+        const double f0 = ConsoleEditor::Ecran::frequenceColonne (c.colonne, 336.0f);
+        const double f1 = ConsoleEditor::Ecran::frequenceColonne (c.colonne + 1, 336.0f);
+        const double b0 = f0 * 4096.0 / 48000.0, b1 = f1 * 4096.0 / 48000.0;
+        ASSERT_EQ (b1 - b0 < 1.0, c.etroite) << c.colonne;
+        double V;
+        if (c.etroite)
+        {
+            const double b = std::clamp (std::sqrt (f0 * f1) * 4096.0 / 48000.0, 1.0, 2046.0);
+            const int k = (int) b;
+            const double r = b - k;
+            V = 0.001 * 1024.0 * std::sqrt ((1.0 - r) * k * k + r * (k + 1) * (k + 1));
+        }
+        else
+        {
+            V = 0.001 * 1024.0 * std::clamp (std::ceil (b1), 1.0, 2047.0);
+        }
+        EXPECT_NEAR (ecran->spectreBrut[(size_t) c.colonne], attendu (V), 1e-3) << c.colonne;
+    }
+
+    std::fill (m.begin(), m.end(), 0.0f);
+    ecran->spectreVersPixels (S);
+    EXPECT_EQ (ecran->spectreBrut, std::vector<float> (336, plancher));
+}
+
 // The spectrum of silence lies on the floor, and a sample rate of 0 reads the
 // rings as if the rate were 48 kHz.
 TEST_F (EcranModele, FrequenceNulleLueCommeA48kHz)

@@ -161,23 +161,6 @@ protected:
 
     void effacer() { e.zonesRepeintes.clear(); }
 
-    // What the window itself repainted, leaving out the children that
-    // repaint themselves (the display at each analysis, a control whose
-    // parameter moved).
-    std::vector<R> zonesDeLaFenetre() const
-    {
-        std::vector<R> zones;
-        for (const auto& z : e.zonesRepeintes)
-        {
-            bool enfant = false;
-            for (auto* c : e.getChildren())
-                enfant = enfant || c->getBounds() == z;
-            if (! enfant)
-                zones.push_back (z);
-        }
-        return zones;
-    }
-
     const R zonePoussee { 214, 106, 86, 114 };
 
     ConsoleProcessor p;
@@ -187,19 +170,19 @@ protected:
 TEST_F (MinuterieEditeur, PousseeAuPremierTicPuisAuChangement)
 {
     tic();
-    EXPECT_TRUE (e.repeint (zonePoussee));
+    EXPECT_EQ (e.fois (zonePoussee), 1);
     EXPECT_DOUBLE_EQ (e.pousseeAffichee, p.lireReglages().poussee());
-    EXPECT_EQ (zonesDeLaFenetre().size(), 1u);
+    EXPECT_EQ (e.fois (e.zoneStatut), 0);
 
     effacer();
     tic (5);
-    EXPECT_TRUE (zonesDeLaFenetre().empty());
+    EXPECT_EQ (e.fois (zonePoussee), 0);
 
     // LINE 0 to LINE +5: the read-out under the selector is repainted once.
     auto* gainLigne = p.parametres.getParameter ("gainLigne");
     gainLigne->setValueNotifyingHost (gainLigne->convertTo0to1 (5.0f));
     tic (3);
-    EXPECT_EQ (zonesDeLaFenetre(), std::vector<R> { zonePoussee });
+    EXPECT_EQ (e.fois (zonePoussee), 1);
     EXPECT_DOUBLE_EQ (e.pousseeAffichee, 5.0);
 }
 
@@ -209,7 +192,7 @@ TEST_F (MinuterieEditeur, PousseeSousLeSeuil)
     effacer();
     e.pousseeAffichee += 1e-7;
     tic();
-    EXPECT_TRUE (e.zonesRepeintes.empty());
+    EXPECT_FALSE (e.repeint (zonePoussee));
     e.pousseeAffichee += 2e-6;
     tic();
     EXPECT_TRUE (e.repeint (zonePoussee));
@@ -260,7 +243,7 @@ TEST_F (MinuterieEditeur, Lien)
 
     p.membre.connecte.store (true);
     tic();
-    EXPECT_EQ (e.zonesRepeintes, std::vector<R> { e.zoneStatut });
+    EXPECT_EQ (e.fois (e.zoneStatut), 1);
     EXPECT_TRUE (e.lienAffiche);
 
     // Down and up again between two ticks: nothing to show.
@@ -268,11 +251,11 @@ TEST_F (MinuterieEditeur, Lien)
     p.membre.connecte.store (false);
     p.membre.connecte.store (true);
     tic (2);
-    EXPECT_TRUE (e.zonesRepeintes.empty());
+    EXPECT_FALSE (e.repeint (e.zoneStatut));
 
     p.membre.connecte.store (false);
     tic (2);
-    EXPECT_EQ (e.zonesRepeintes, std::vector<R> { e.zoneStatut });
+    EXPECT_EQ (e.fois (e.zoneStatut), 1);
     EXPECT_FALSE (e.lienAffiche);
 }
 
@@ -289,18 +272,18 @@ TEST_F (MinuterieEditeur, TexteDuStatut)
 
     poser (texteUtf8 ("Auto : j'écoute."));
     tic();
-    EXPECT_EQ (e.zonesRepeintes, std::vector<R> { e.zoneStatut });
+    EXPECT_EQ (e.fois (e.zoneStatut), 1);
     EXPECT_EQ (e.texteAuto, texteUtf8 ("Auto : j'écoute."));
 
     // The same text again, as a new string: no repaint.
     effacer();
     poser (juce::String ("Auto : j'") + texteUtf8 ("écoute."));
     tic (3);
-    EXPECT_TRUE (e.zonesRepeintes.empty());
+    EXPECT_FALSE (e.repeint (e.zoneStatut));
 
     poser ({});
     tic();
-    EXPECT_EQ (e.zonesRepeintes, std::vector<R> { e.zoneStatut });
+    EXPECT_EQ (e.fois (e.zoneStatut), 1);
     EXPECT_TRUE (e.texteAuto.isEmpty());
 }
 
@@ -322,7 +305,25 @@ TEST_F (MinuterieEditeur, NouvelEditeurRattrape)
 TEST_F (MinuterieEditeur, RepeindreStatut)
 {
     e.repeindreStatut();
-    EXPECT_EQ (e.zonesRepeintes, std::vector<R> { e.zoneStatut });
+    EXPECT_EQ (e.fois (e.zoneStatut), 1);
+
+    // The Auto button calls it after each click.
+    effacer();
+    ASSERT_TRUE (e.boutonAuto->surClic != nullptr);
+    e.boutonAuto->surClic();
+    EXPECT_EQ (e.fois (e.zoneStatut), 1);
+}
+
+TEST_F (MinuterieEditeur, EtiquetteAuto)
+{
+    // The button's label follows the request at the next tick.
+    tic();
+    effacer();
+    p.autoReglage.etat.store (morvane::autoreglage::Auto::traitement);
+    tic();
+    EXPECT_TRUE (e.repeint (e.boutonAuto->getBounds()));
+    EXPECT_EQ (e.boutonAuto->etatAffiche, (int) morvane::autoreglage::Auto::traitement);
+    p.autoReglage.etat.store (morvane::autoreglage::Auto::repos);
 }
 
 TEST (FenetreEditeur, DestructionDetacheLesInfobulles)

@@ -2,6 +2,7 @@
 #include "editor/widgets/BoutonGain.h"
 #include "editor/widgets/SelecteurMicLigne.h"
 #include "processor/ConsoleProcessor.h"
+#include "processor/Geste.h"
 #include "tests/EssaiWidgets.h"
 #include "tests/RenduReference.h"
 
@@ -267,6 +268,23 @@ TEST_F (EssaiGain, LHoteDeplaceLeBouton)
     reglerParHote (p.parametres, "gainLigne", -5.0f);
     EXPECT_FALSE (bouton->micro);
     verifierRendu (rendreComposant (plaque), "BoutonGain-hote-line-moins5");
+
+    // The network's "regler" sets a value as one gesture on the message
+    // thread: the knob follows at once.
+    journal.vider();
+    reglerEnGeste (*p.parametres.getParameter ("gainLigne"), 10.0f);
+    EXPECT_EQ (bouton->cranActuel(), 4);
+    verifierRendu (rendreComposant (plaque), "BoutonGain-reseau-line-plus10");
+    EXPECT_EQ (journal.evenements(), (Journal { "gainLigne debut", "gainLigne 10", "gainLigne fin" }));
+}
+
+TEST_F (EssaiGain, SurvolOublieQuandLEchelleChange)
+{
+    regler (false, 0);
+    souris.deplacer (libelleGain (false, 3));
+    ASSERT_EQ (bouton->survolCran, 3);
+    reglerParHote (p.parametres, "entree", 1.0f);
+    EXPECT_EQ (bouton->survolCran, -1);
 }
 
 // ---- MIC / LINE ----

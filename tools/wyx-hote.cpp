@@ -19,6 +19,7 @@
 
 #include "tools/hote/Arrangements.h"
 #include "tools/hote/Fabrique.h"
+#include "tools/hote/FichierEtat.h"
 #include "tools/hote/HoteVst3.h"
 #include "tools/hote/Seance.h"
 #include "tools/hote/Signaux.h"
@@ -46,6 +47,9 @@ bool lireOptions (int argc, char** argv, Options& o)
 
     o.commande = a[0];
     o.bundle = a[1];
+    // The file of these commands is their first word after the bundle, even
+    // when its name holds "=".
+    const bool prendFichier = o.commande == "sauver" || o.commande == "charger";
     for (int i = 2; i < a.size(); ++i)
     {
         const auto& x = a[i];
@@ -66,8 +70,8 @@ bool lireOptions (int argc, char** argv, Options& o)
         else if (x == "--cycles")      o.cycles = suivant().getIntValue();
         else if (x == "--sans-audio")  o.sansAudio = true;
         else if (x == "--fermer-a-l-envers") o.fermerALEnvers = true;
+        else if (prendFichier && o.fichier.isEmpty()) o.fichier = x;
         else if (x.contains ("="))     o.reglages.set (x.upToFirstOccurrenceOf ("=", false, false), x.fromFirstOccurrenceOf ("=", false, false));
-        else if (o.fichier.isEmpty())  o.fichier = x;
         else return false;
     }
     return o.bloc > 0 && (o.canaux == 1 || o.canaux == 2) && o.instances >= 1 && o.cycles >= 0;
@@ -133,6 +137,20 @@ bool appliquerReglages (HoteVst3& h, const Options& o)
     return true;
 }
 
+// Restores a state file into the plug-in, once it is known to be one.
+bool charger (HoteVst3& h, const juce::String& nom)
+{
+    juce::MemoryBlock etat;
+    juce::String erreur;
+    if (! lireFichierEtat (chemin (nom), etat, erreur))
+    {
+        std::cerr << "cannot load the state " << nom << ": " << erreur << std::endl;
+        return false;
+    }
+    h.chargerEtat (etat);
+    return true;
+}
+
 int traiter (HoteVst3& h, const Options& o)
 {
     juce::AudioBuffer<float> audio;
@@ -188,13 +206,8 @@ int executer (const Options& o)
         return 1;
     }
 
-    if (o.etat.isNotEmpty())
-    {
-        juce::MemoryBlock etat;
-        if (! chemin (o.etat).loadFileAsData (etat))
-            return 1;
-        h->chargerEtat (etat);
-    }
+    if (o.etat.isNotEmpty() && ! charger (*h, o.etat))
+        return 1;
 
     if (o.commande == "info")
     {
@@ -227,10 +240,8 @@ int executer (const Options& o)
 
     if (o.commande == "charger" && o.fichier.isNotEmpty())
     {
-        juce::MemoryBlock etat;
-        if (! chemin (o.fichier).loadFileAsData (etat))
+        if (! charger (*h, o.fichier))
             return 1;
-        h->chargerEtat (etat);
         afficherParametres (*h);
         return 0;
     }

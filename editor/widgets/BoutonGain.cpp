@@ -39,9 +39,13 @@ ConsoleEditor::BoutonGain::~BoutonGain() = default;
 void ConsoleEditor::BoutonGain::suivreEntree (float valeur)
 {
     const bool nouveau = valeur > 0.5f;
-    // The knob no longer shows the gain being dragged: that drag is over.
+    // The knob no longer shows the gain being dragged: that drag is over;
+    // the label under the mouse belonged to the other scale.
     if (nouveau != micro)
+    {
         glisse.fermer();
+        survolCran = -1;
+    }
     micro = nouveau;
     repaint();
 }
@@ -113,10 +117,8 @@ int ConsoleEditor::BoutonGain::cranSous (juce::Point<float> p) const
     return trouve;
 }
 
-void ConsoleEditor::BoutonGain::mouseMove (const juce::MouseEvent& e)
+void ConsoleEditor::BoutonGain::survoler (int cran, bool surBouton)
 {
-    const int cran = cranSous (e.position);
-    const bool surBouton = e.position.getDistanceFrom (centre()) < rayonSurvol;
     if (cran != survolCran || surBouton != survolBouton)
     {
         survolCran = cran;
@@ -125,11 +127,14 @@ void ConsoleEditor::BoutonGain::mouseMove (const juce::MouseEvent& e)
     }
 }
 
+void ConsoleEditor::BoutonGain::mouseMove (const juce::MouseEvent& e)
+{
+    survoler (cranSous (e.position), e.position.getDistanceFrom (centre()) < rayonSurvol);
+}
+
 void ConsoleEditor::BoutonGain::mouseExit (const juce::MouseEvent&)
 {
-    survolCran = -1;
-    survolBouton = false;
-    repaint();
+    survoler (-1, false);
 }
 
 void ConsoleEditor::BoutonGain::mouseDown (const juce::MouseEvent& e)

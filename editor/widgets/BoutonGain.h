@@ -63,6 +63,8 @@ private:
     // label a press selects is the one the hover highlights.
     int cranSous (juce::Point<float> p) const;
     float valeurCran (int i) const;
+    // Stores what the mouse is over; repaints when it changed.
+    void survoler (int cran, bool surBouton);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BoutonGain)
 };

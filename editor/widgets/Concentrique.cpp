@@ -99,10 +99,8 @@ float ConsoleEditor::Concentrique::limiterGain (float v) const
     return juce::jlimit ((float) -plageGain, (float) plageGain, v);
 }
 
-void ConsoleEditor::Concentrique::mouseMove (const juce::MouseEvent& e)
+void ConsoleEditor::Concentrique::survoler (int libelle, int zone)
 {
-    const int libelle = libelleSous (e.position);
-    const int zone = libelle >= 0 ? 2 : zoneSouris (e.position);
     if (libelle != survolLibelle || zone != zoneSurvol)
     {
         survolLibelle = libelle;
@@ -111,11 +109,15 @@ void ConsoleEditor::Concentrique::mouseMove (const juce::MouseEvent& e)
     }
 }
 
+void ConsoleEditor::Concentrique::mouseMove (const juce::MouseEvent& e)
+{
+    const int libelle = libelleSous (e.position);
+    survoler (libelle, libelle >= 0 ? 2 : zoneSouris (e.position));
+}
+
 void ConsoleEditor::Concentrique::mouseExit (const juce::MouseEvent&)
 {
-    survolLibelle = -1;
-    zoneSurvol = 0;
-    repaint();
+    survoler (-1, 0);
 }
 
 void ConsoleEditor::Concentrique::mouseDown (const juce::MouseEvent& e)

@@ -55,6 +55,8 @@ private:
     // the hover highlights and a press selects.
     int libelleSous (juce::Point<float> p) const;
     float limiterGain (float v) const;
+    // Stores what the mouse is over; repaints when it changed.
+    void survoler (int libelle, int zone);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Concentrique)
 };

@@ -1,6 +1,7 @@
 #include "editor/widgets/Ecran.h"
 
 #include "editor/Dessin.h"
+#include "editor/Logo.h"
 #include "editor/Polices.h"
 #include "editor/Textes.h"
 
@@ -95,6 +96,7 @@ void ConsoleEditor::Ecran::dessinerVumetre (juce::Graphics& g, juce::Rectangle<f
     g.setColour (encre);
     g.setFont (policeGrasse (14.0f));
     g.drawText ("VU", juce::Rectangle<float> (cx - 30.0f, bas - 44.0f, 60.0f, 18.0f), juce::Justification::centred, true);
+    dessinerSignature (g, { cx, bas - 21.0f }, 7.0f, encreDouce);
 
     g.setColour (encreDouce);
     g.setFont (policeGrasse (8.5f));
