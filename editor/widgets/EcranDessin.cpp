@@ -34,13 +34,6 @@ juce::String texteFrequenceGrille (float f)
 {
     return f >= 1000.0f ? juce::String ((int) (f / 1000.0f)) + "k" : juce::String ((int) f);
 }
-
-juce::String texteNiveauGrille (int d)
-{
-    if (d == 0)
-        return "0";
-    return (d > 0 ? juce::String ("+") : texteUtf8 ("−")) + juce::String (std::abs (d));
-}
 } // namespace
 
 void ConsoleEditor::Ecran::paint (juce::Graphics& g)
@@ -129,7 +122,7 @@ void ConsoleEditor::Ecran::dessinerCourbeEtSpectre (juce::Graphics& g)
             g.drawHorizontalLine (juce::roundToInt (Y ((float) d)), x0, x0 + w);
         }
         g.setColour (palette.etiquetteDb);
-        g.drawText (texteNiveauGrille (d), juce::Rectangle<float> (x0 - 34.0f, Y ((float) d) - 6.0f, 28.0f, 12.0f),
+        g.drawText (texteSigne (d, 0), juce::Rectangle<float> (x0 - 34.0f, Y ((float) d) - 6.0f, 28.0f, 12.0f),
                     juce::Justification::centredRight, true);
     }
 

@@ -25,15 +25,6 @@ float angleVu (int v)
     return ConsoleEditor::Ecran::angleAiguille (std::pow (10.0, (v - 3) / 20.0));
 }
 
-juce::String texteGraduation (int v)
-{
-    if (v > 0)
-        return "+" + juce::String (v);
-    if (v < 0)
-        return texteUtf8 ("−") + juce::String (-v);
-    return "0";
-}
-
 juce::Rectangle<int> arrondi (juce::Rectangle<float> r)
 {
     return { juce::roundToInt (r.getX()), juce::roundToInt (r.getY()), juce::roundToInt (r.getWidth()),
@@ -88,7 +79,7 @@ void ConsoleEditor::Ecran::dessinerVumetre (juce::Graphics& g, juce::Rectangle<f
         g.drawLine ({ pointSurCercle (P, a, t), pointSurCercle (P, a, fin) }, v == 0 ? 1.8f : 1.2f);
         if (v == -2 || v == -1 || v == 1)
             continue;
-        g.drawText (texteGraduation (v),
+        g.drawText (texteSigne (v, 0),
                     juce::Rectangle<float> (cx + 1.06f * o * std::sin (a) - 12.0f, P.y - 1.06f * o * std::cos (a) - 5.5f, 24.0f, 11.0f),
                     juce::Justification::centred, true);
     }
