@@ -41,6 +41,19 @@ public:
     // repaints it when something changed or is still moving.
     void rafraichirEcran();
 
+    // The Auto button's after-click call: the status box follows the new
+    // state of the request at once.
+    void repeindreStatut();
+
+    // The wooden cheeks at the window's left and right edges.
+    void dessinerJoues (juce::Graphics& g);
+
+    // The faceplate behind the controls, with its captions, grooves and the
+    // preamplifier's push read-out.
+    void dessinerPanneau (juce::Graphics& g);
+    void dessinerLegende (juce::Graphics& g, int dy, const juce::String& legende, const juce::String& sousLegende);
+    void dessinerRainures (juce::Graphics& g, int dy);
+
     ConsoleProcessor* processeur;
     std::unique_ptr<Ecran> ecran;
     std::unique_ptr<BoutonGain> boutonGain;

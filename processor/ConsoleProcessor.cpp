@@ -16,7 +16,7 @@ ConsoleProcessor::ConsoleProcessor()
                                 .withInput ("Entree", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Sortie", juce::AudioChannelSet::stereo(), true)),
       parametres (*this, nullptr, "CONSOLEEQ", creerParametres()),
-      membre ("Wyx", "plugin", "1.0.0")
+      membre ("Wyx", "plugin", JucePlugin_VersionString)
 {
     for (const auto* id : identifiants)
         valeursBrutes.push_back (parametres.getRawParameterValue (id));
@@ -94,7 +94,7 @@ bool ConsoleProcessor::hasEditor() const { return true; }
 int ConsoleProcessor::getNumPrograms() { return 1; }
 int ConsoleProcessor::getCurrentProgram() { return 0; }
 void ConsoleProcessor::setCurrentProgram (int) {}
-const juce::String ConsoleProcessor::getProgramName (int) { return {}; }
+const juce::String ConsoleProcessor::getProgramName (int) { return "Default"; }
 void ConsoleProcessor::changeProgramName (int, const juce::String&) {}
 
 void ConsoleProcessor::updateTrackProperties (const TrackProperties& proprietes)

@@ -14,11 +14,15 @@ constexpr int delaiConnexionMs = 250;
 constexpr int attenteConnecteMs = 250;
 constexpr int attenteRechercheMs = 2000;
 
-// A "regler" value as the setters take it; none when it is not a finite
-// number (NaN, an infinity, or a text reading as one). A finite value beyond
-// the single-precision range is saturated, then limited by the setter.
+// A "regler" value as the setters take it: only a JSON number is a value.
+// None for anything else (a missing key, null, a boolean, a text, even one
+// reading as a number, an array, an object) and for a number that is not
+// finite. A finite value beyond the single-precision range is saturated,
+// then limited by the setter.
 std::optional<float> nombreFini (const juce::var& v)
 {
+    if (! (v.isInt() || v.isInt64() || v.isDouble()))
+        return std::nullopt;
     const auto d = (double) v;
     if (! std::isfinite (d))
         return std::nullopt;
@@ -61,6 +65,7 @@ void Membre::run()
                 connecte.store (false);
                 continue;
             }
+            transmettreFile();
             publierParametres();
             wait (attenteConnecteMs);
             continue;
@@ -86,6 +91,7 @@ void Membre::chercher()
             const std::lock_guard<std::mutex> garde (verrou);
             ancienne = std::move (connexion);
             connexion = std::move (nouvelle);
+            fileEnvoi.clear();
             connecte.store (true);
         }
         dernierEnvoi.clear();
@@ -96,7 +102,7 @@ void Membre::chercher()
     {
         const auto bonjour = composerBonjour();
         dernierEnvoi = texteJson (bonjour.getProperty ("parametres", {}));
-        envoyer (bonjour);
+        transmettre (ecrireJson (bonjour));
         return;
     }
 
@@ -124,13 +130,40 @@ void Membre::publierParametres()
         return;
 
     dernierEnvoi = texte;
-    envoyer (construireObjet ({ { "type", "parametres" }, { "parametres", liste } }));
+    transmettre (ecrireJson (construireObjet ({ { "type", "parametres" }, { "parametres", liste } })));
 }
 
 void Membre::envoyer (const juce::var& message)
 {
-    const auto charge = ecrireJson (message);
-    const std::lock_guard<std::mutex> garde (verrou);
+    auto charge = ecrireJson (message);
+    {
+        const std::lock_guard<std::mutex> garde (verrou);
+        if (connexion == nullptr || ! connecte.load())
+            return;
+        // Behind a leader that stopped reading the oldest message is lost,
+        // as a message whose sending fails is.
+        if (fileEnvoi.size() >= fileEnvoiMax)
+            fileEnvoi.erase (fileEnvoi.begin());
+        fileEnvoi.push_back (std::move (charge));
+    }
+    notify();
+}
+
+void Membre::transmettreFile()
+{
+    std::vector<juce::MemoryBlock> file;
+    {
+        const std::lock_guard<std::mutex> garde (verrou);
+        file.swap (fileEnvoi);
+    }
+    for (const auto& charge : file)
+        transmettre (charge);
+}
+
+void Membre::transmettre (const juce::MemoryBlock& charge)
+{
+    // Only this thread replaces the link, so it writes without the lock: a
+    // write that waits for a stalled leader holds up no other thread.
     if (connexion != nullptr && connecte.load())
         connexion->sendMessage (charge);
 }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace morvane::reseau
 {
@@ -23,7 +24,8 @@ public:
 
     void run() override;
 
-    // Writes one message to the leader if connected; any thread.
+    // Hands one message to the network thread, which writes it to the leader
+    // if connected; any thread, never waits on the network.
     void envoyer (const juce::var& message);
 
     // Records a track name given by the host and reports it when it changed.
@@ -49,9 +51,14 @@ public:
     juce::String piste;
     juce::String dernierEnvoi;
     std::atomic<bool> connecte { false };
+    // Messages waiting for the network thread, under verrou.
+    static constexpr std::size_t fileEnvoiMax = 64;
+    std::vector<juce::MemoryBlock> fileEnvoi;
 
 private:
     void chercher();
+    void transmettreFile();
+    void transmettre (const juce::MemoryBlock& charge);
     void publierParametres();
     bool lienActif();
     void regler (const juce::var& message);

@@ -65,7 +65,7 @@ TEST (Logo, MetriquesDesContours)
     EXPECT_TRUE (c.icone.contains (39.5f, 60.0f));
 }
 
-TEST (Logo, RectangleRenduA15)
+TEST (Logo, RectangleAHauteur15)
 {
     juce::Image image (juce::Image::ARGB, 120, 60, true);
     juce::Graphics g (image);

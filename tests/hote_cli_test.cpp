@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>
+#include <juce_audio_processors/juce_audio_processors.h>
 
 namespace
 {
@@ -31,7 +32,7 @@ TEST_F (HoteEnLigneDeCommande, Info)
 {
     const auto r = lancer ({ "info", WYX_VST3_CHEMIN, "--frequence", "96000", "--bloc", "256" });
     ASSERT_EQ (r.code, 0) << r.sortie;
-    EXPECT_TRUE (r.sortie.contains ("plug-in: \"Wyx\" by \"Morvane\", version 1.0.0, category \"Fx|EQ\", effect")) << r.sortie;
+    EXPECT_TRUE (r.sortie.contains ("plug-in: \"Wyx\" by \"Morvane\", version " JucePlugin_VersionString ", category \"Fx|EQ\", effect")) << r.sortie;
     EXPECT_TRUE (r.sortie.contains ("input bus 0: \"Entree\", Stereo")) << r.sortie;
     EXPECT_TRUE (r.sortie.contains ("latency at 96000 Hz, block 256: 102 samples")) << r.sortie;
     EXPECT_TRUE (r.sortie.contains ("2 \"Mic Gain\" default \"+40\" value \"+40\" dB steps 2147483647")) << r.sortie;
@@ -79,6 +80,106 @@ TEST_F (HoteEnLigneDeCommande, SauverPuisCharger)
     EXPECT_TRUE (c.sortie.contains ("\"Mic Gain\" default \"+40\" value \"+65\"")) << c.sortie;
     EXPECT_TRUE (c.sortie.contains ("\"Output\" default \"0.0\" value \"-4.5\"")) << c.sortie;
     EXPECT_TRUE (c.sortie.contains ("\"Mid Freq\" default \"1.6 kHz\" value \"7.2 kHz\"")) << c.sortie;
+}
+
+// A host state file around an XML text, as the hosting writes one.
+juce::MemoryBlock blocHote (const juce::String& xml)
+{
+    juce::MemoryOutputStream sortie;
+    sortie.writeInt (0x21324356);
+    sortie.writeInt ((int) xml.getNumBytesAsUTF8() + 1);
+    sortie << xml;
+    sortie.writeByte (0);
+    return sortie.getMemoryBlock();
+}
+
+// Files that are not state files, or damaged ones, are refused with a
+// message and a failure code, before the hosting reads them.
+TEST_F (HoteEnLigneDeCommande, EtatsMalformesRefuses)
+{
+    const auto fichier = etat.getFile();
+    ASSERT_EQ (lancer ({ "sauver", WYX_VST3_CHEMIN, fichier.getFullPathName(), "gainMicro=65" }).code, 0);
+    juce::MemoryBlock bon;
+    ASSERT_TRUE (fichier.loadFileAsData (bon));
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (bon.getData(), (int) bon.getSize());
+    ASSERT_NE (xml, nullptr);
+    const auto composant = xml->getChildByName ("IComponent")->getAllSubText();
+    const auto donnees = composant.fromFirstOccurrenceOf (".", false, false);
+
+    auto avecComposant = [&] (const juce::String& texte)
+    {
+        auto copie = *xml;
+        copie.getChildByName ("IComponent")->deleteAllTextElements();
+        copie.getChildByName ("IComponent")->addTextElement (texte);
+        return blocHote (copie.toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()));
+    };
+    juce::String imbrique ("<VST3PluginState>");
+    for (int i = 0; i < 50000; ++i)
+        imbrique << "<a>";
+    for (int i = 0; i < 50000; ++i)
+        imbrique << "</a>";
+    imbrique << "</VST3PluginState>";
+    auto entete = [] (juce::uint32 magique, juce::uint32 longueur)
+    {
+        juce::MemoryOutputStream s;
+        s.writeInt ((int) magique);
+        s.writeInt ((int) longueur);
+        s << "<VST3PluginState/>";
+        return s.getMemoryBlock();
+    };
+
+    const struct
+    {
+        const char* cas;
+        juce::MemoryBlock contenu;
+    } cas[] = {
+        { "size prefix 4000000000", avecComposant ("4000000000." + donnees) },
+        { "size prefix -5", avecComposant ("-5." + donnees) },
+        { "size prefix 99999999", avecComposant ("99999999." + donnees) },
+        { "size prefix one too many", avecComposant (juce::String (composant.getIntValue() + 1) + "." + donnees) },
+        { "no size prefix", avecComposant (donnees) },
+        { "characters outside the alphabet", avecComposant (composant.replaceCharacter ('A', '/')) },
+        { "50000 nested elements", blocHote (imbrique) },
+        { "a document type", blocHote ("<!DOCTYPE a><VST3PluginState/>") },
+        { "another root", blocHote ("<Autre/>") },
+        { "text length beyond the file", entete (0x21324356, 1000) },
+        { "negative text length", entete (0x21324356, (juce::uint32) -5) },
+        { "another magic number", entete (0x12345678, 18) },
+        { "empty", juce::MemoryBlock() },
+        { "larger than a state file", juce::MemoryBlock (17 * 1024 * 1024, true) },
+    };
+    for (const auto& c : cas)
+    {
+        ASSERT_TRUE (fichier.replaceWithData (c.contenu.getData(), c.contenu.getSize()));
+        const auto r = lancer ({ "charger", WYX_VST3_CHEMIN, fichier.getFullPathName() });
+        EXPECT_EQ (r.code, 1) << c.cas << ": " << r.sortie;
+        EXPECT_TRUE (r.sortie.contains ("cannot load the state")) << c.cas << ": " << r.sortie;
+    }
+
+    // A state given to another command goes through the same checks.
+    const auto& premier = cas[0].contenu;
+    ASSERT_TRUE (fichier.replaceWithData (premier.getData(), premier.getSize()));
+    const auto i = lancer ({ "info", WYX_VST3_CHEMIN, "--etat", fichier.getFullPathName() });
+    EXPECT_EQ (i.code, 1) << i.sortie;
+    EXPECT_TRUE (i.sortie.contains ("cannot load the state")) << i.sortie;
+
+    // The untouched file loads.
+    ASSERT_TRUE (fichier.replaceWithData (bon.getData(), bon.getSize()));
+    const auto r = lancer ({ "charger", WYX_VST3_CHEMIN, fichier.getFullPathName() });
+    EXPECT_EQ (r.code, 0) << r.sortie;
+    EXPECT_TRUE (r.sortie.contains ("\"Mic Gain\" default \"+40\" value \"+65\"")) << r.sortie;
+}
+
+// A file name holding "=" is the file, not a parameter setting.
+TEST_F (HoteEnLigneDeCommande, NomDeFichierAvecEgal)
+{
+    const auto fichier = etat.getFile().getSiblingFile (etat.getFile().getFileNameWithoutExtension() + "=2.etat");
+    const auto s = lancer ({ "sauver", WYX_VST3_CHEMIN, fichier.getFullPathName(), "gainMicro=70" });
+    EXPECT_EQ (s.code, 0) << s.sortie;
+    const auto c = lancer ({ "charger", WYX_VST3_CHEMIN, fichier.getFullPathName() });
+    EXPECT_EQ (c.code, 0) << c.sortie;
+    EXPECT_TRUE (c.sortie.contains ("\"Mic Gain\" default \"+40\" value \"+70\"")) << c.sortie;
+    fichier.deleteFile();
 }
 
 TEST_F (HoteEnLigneDeCommande, Refus)

@@ -88,7 +88,7 @@ TEST (Preparation, ReponsesFixes)
     EXPECT_TRUE (p.hasEditor());
     EXPECT_EQ (p.getNumPrograms(), 1);
     EXPECT_EQ (p.getCurrentProgram(), 0);
-    EXPECT_EQ (p.getProgramName (0), "");
+    EXPECT_EQ (p.getProgramName (0), "Default");
     EXPECT_EQ (p.getBypassParameter(), nullptr);
     EXPECT_EQ (p.getParameters().size(), 13);
     EXPECT_EQ (p.parametres.state.getType().toString(), "CONSOLEEQ");

@@ -67,7 +67,7 @@ TEST_F (ChefEtMembres, UnMembreSeConnecteEtRemplitSaFiche)
     EXPECT_TRUE (f.id.containsOnly ("0123456789abcdef"));
     EXPECT_EQ (f.plugin, "Wyx");
     EXPECT_EQ (f.role, "plugin");
-    EXPECT_EQ (f.version, "1.0.0");
+    EXPECT_EQ (f.version, JucePlugin_VersionString);
     EXPECT_EQ (f.piste, "");
     EXPECT_EQ (f.logiciel, juce::PluginHostType().getHostDescription());
     EXPECT_EQ (f.parametres.size(), 13);

@@ -105,13 +105,13 @@ TEST_F (Couplage, LectureDeRegler)
 {
     struct Cas { const char* json; const char* id; float attendu; };
     const Cas cas[] = {
-        { R"({"type": "regler", "parametre": "gainMicro", "brut": null})", "gainMicro", 20.0f },
-        { R"({"type": "regler", "parametre": "sortie"})", "sortie", -30.0f },
         { R"({"type": "regler", "parametre": "gainMicro", "valeur": 1, "brut": 50})", "gainMicro", 50.0f },
         { R"({"parametre": "gainLigne", "brut": 20, "type": "regler"})", "gainLigne", 20.0f },
-        { R"({"type": "regler", "parametre": "gainGrave", "brut": "-7"})", "gainGrave", -7.0f },
-        { R"({"type": "regler", "parametre": "phase", "brut": true})", "phase", 1.0f },
+        { R"({"type": "regler", "parametre": "gainGrave", "brut": -7})", "gainGrave", -7.0f },
+        { R"({"type": "regler", "parametre": "phase", "brut": 1})", "phase", 1.0f },
         { R"({"type": "regler", "parametre": "gainMedium", "brut": 1e300})", "gainMedium", 18.0f },
+        { R"({"type": "regler", "parametre": "sortie", "valeur": 0.25})", "sortie", -20.0f },
+        { R"({"type": "regler", "parametre": "gainAigu", "brut": -2.0e0})", "gainAigu", -2.0f },
     };
     for (const auto& c : cas)
     {
@@ -130,6 +130,23 @@ TEST_F (Couplage, UnReglerDouteuxNeChangeRien)
         R"({"type": "regler", "parametre": "gainMicro", "brut": 1e999})",
         R"({"type": "regler", "parametre": "gainMicro", "valeur": "nan"})",
         R"({"type": "regler", "parametre": "gainMicro", "valeur": "-Infinity"})",
+        // Only a present JSON number is a value.
+        R"({"type": "regler", "parametre": "gainMicro"})",
+        R"({"type": "regler", "parametre": "gainMicro", "valeur": null})",
+        R"({"type": "regler", "parametre": "gainMicro", "valeur": "abc"})",
+        R"({"type": "regler", "parametre": "gainMicro", "valeur": "0.5"})",
+        R"({"type": "regler", "parametre": "gainMicro", "valeur": [1]})",
+        R"({"type": "regler", "parametre": "gainMicro", "valeur": {}})",
+        R"({"type": "regler", "parametre": "gainMicro", "valeur": true})",
+        R"({"type": "regler", "parametre": "gainMicro", "brut": null})",
+        R"({"type": "regler", "parametre": "gainMicro", "brut": false})",
+        R"({"type": "regler", "parametre": "gainMicro", "brut": true})",
+        R"({"type": "regler", "parametre": "gainMicro", "brut": []})",
+        R"({"type": "regler", "parametre": "gainMicro", "brut": {}})",
+        R"({"type": "regler", "parametre": "gainMicro", "brut": "0x10"})",
+        R"({"type": "regler", "parametre": "gainMicro", "brut": "12abc"})",
+        R"({"type": "regler", "parametre": "gainMicro", "brut": "60"})",
+        R"({"type": "regler", "parametre": "gainMicro", "brut": null, "valeur": 1})",
         R"({"type": "regler", "parametre": "", "brut": 60})",
         R"({"type": "regler", "brut": 60})",
         R"({"type": "regler", "parametre": "Gainmicro", "brut": 60})",

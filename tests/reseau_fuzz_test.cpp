@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <iostream>
 
 using namespace morvane::reseau;
@@ -23,8 +24,9 @@ std::vector<std::string> messagesGraines (ConsoleProcessor& p)
     return {
         R"({"type": "regler", "parametre": "gainMicro", "brut": 42})",
         R"({"type": "regler", "parametre": "sortie", "valeur": 0.25})",
-        R"({"type": "regler", "parametre": "freqMedium", "brut": "2.4", "valeur": 1})",
-        R"({"type": "regler", "parametre": "eq", "brut": null})",
+        R"({"type": "regler", "parametre": "freqMedium", "brut": 2.4, "valeur": "1"})",
+        R"({"type": "regler", "parametre": "eq", "brut": 0})",
+        R"({"type": "regler", "parametre": "phase", "brut": null, "valeur": 1})",
         R"({"type": "bienvenue"})",
         texte (ecrireJson (p.membre.composerBonjour())),
         texte (ecrireJson (construireObjet ({ { "type", "mesures" }, { "entree", -6.02 }, { "couleur", -1.5e-7 } }))),
@@ -86,9 +88,16 @@ TEST (ReseauFuzz, LectureJsonEtRegler)
     ConsoleProcessor p;
     p.membre.stopThread (3000);
     aide::Mutation m (messagesGraines (p), aide::germe (0x6a73));
-    int objets = 0, reglages = 0;
+    int objets = 0, reglages = 0, appels = 0;
     aide::Gestes compte;
     p.addListener (&compte);
+    // Every value that reaches a setter is counted, changed or not.
+    auto compter = [&appels] (std::function<void (const juce::String&, float)> reglage)
+    {
+        return [&appels, reglage] (const juce::String& id, float v) { ++appels; reglage (id, v); };
+    };
+    p.membre.reglerBrut = compter (p.membre.reglerBrut);
+    p.membre.reglerNormalise = compter (p.membre.reglerNormalise);
 
     for (int essai = 0; essai < aide::nombreEssais(); ++essai)
     {
@@ -112,7 +121,9 @@ TEST (ReseauFuzz, LectureJsonEtRegler)
     p.removeListener (&compte);
 
     // The inputs reach past the checks often enough to test the rest.
-    std::cout << objets << " objets lus, " << reglages << " reglages sur " << aide::nombreEssais() << " essais\n";
+    std::cout << objets << " objets lus, " << appels << " valeurs reglees dont " << reglages << " changements sur "
+              << aide::nombreEssais() << " essais\n";
     EXPECT_GT (objets, aide::nombreEssais() / 10);
-    EXPECT_GT (reglages, aide::nombreEssais() / 50);
+    EXPECT_GT (appels, aide::nombreEssais() / 50);
+    EXPECT_GT (reglages, 0);
 }

@@ -81,7 +81,7 @@ TEST_F (FauxChef, LeBonjourOctetPourOctet)
     ASSERT_TRUE (trame.has_value());
 
     const auto texte = "{\"type\": \"bonjour\", \"id\": \"" + p.membre.id + "\", \"plugin\": \"Wyx\", \"role\": \"plugin\", "
-                       "\"version\": \"1.0.0\", \"piste\": \"\", \"logiciel\": \"" + juce::PluginHostType().getHostDescription()
+                       "\"version\": \"" JucePlugin_VersionString "\", \"piste\": \"\", \"logiciel\": \"" + juce::PluginHostType().getHostDescription()
                        + "\", \"parametres\": " + texteJson (p.membre.lireParametres()) + "}";
 
     const auto* o = static_cast<const juce::uint8*> (trame->getData());
@@ -280,4 +280,31 @@ TEST_F (FauxChef, LaPistePartEnUtf8UneSeuleFois)
     const std::string recu (static_cast<const char*> (trame->getData()) + 8, trame->getSize() - 8);
     EXPECT_EQ (recu, "{\"type\": \"piste\", \"piste\": \"Basse \xC3\xA9 \xE2\x86\x92 \xE2\x88\x92" "3\"}");
     EXPECT_FALSE (aide::lireTrame (*s, 500).has_value());
+}
+
+// A leader that takes the greeting and then never reads: the host renaming
+// the track again and again is never held up by the network, even once the
+// socket's buffers are full and the member's writes wait out their time-out.
+TEST_F (FauxChef, UnChefQuiNeLitPasNeFigePasLHote)
+{
+    demarrer (23090);
+    ConsoleProcessor p;
+    auto s = accepterMembre();
+    ASSERT_NE (s, nullptr);
+
+    const auto longue = juce::String::repeatedString ("x", 60000);
+    double plusLongue = 0.0;
+    for (int i = 0; i < 300; ++i)
+    {
+        juce::AudioProcessor::TrackProperties t;
+        t.name = longue + juce::String (i);
+        const auto debut = juce::Time::getMillisecondCounterHiRes();
+        p.updateTrackProperties (t);
+        plusLongue = std::max (plusLongue, juce::Time::getMillisecondCounterHiRes() - debut);
+        if (i % 20 == 0)
+            aide::pomper (5);
+    }
+    // A fault check with room to spare: a call that waited on the network
+    // would take the write time-out, 500 ms.
+    EXPECT_LT (plusLongue, 50.0);
 }

@@ -56,7 +56,7 @@ TEST (OutilChef, LaConsoleMontreLesMembresEtLesRegle)
     EXPECT_TRUE (contient ("+ membre 1\n"));
 
     console.executer ("membres");
-    EXPECT_TRUE (contient ("1  Wyx 1.0.0  piste \"\""));
+    EXPECT_TRUE (contient ("1  Wyx " JucePlugin_VersionString "  piste \"\""));
 
     console.executer ("regler 1 gainMicro 50");
     EXPECT_TRUE (contient ("> [1] {\"type\": \"regler\", \"parametre\": \"gainMicro\", \"brut\": 50.0}"));

@@ -1,6 +1,7 @@
 #include "PluginCharge.h"
 #include "tools/hote/Arrangements.h"
 #include "tools/hote/Fabrique.h"
+#include "tools/hote/Programmes.h"
 
 namespace
 {
@@ -28,7 +29,7 @@ TEST_F (Identite, Description)
     const auto& d = hote->description;
     EXPECT_EQ (d.name, "Wyx");
     EXPECT_EQ (d.manufacturerName, "Morvane");
-    EXPECT_EQ (d.version, "1.0.0");
+    EXPECT_EQ (d.version, JucePlugin_VersionString);
     EXPECT_EQ (d.category, "Fx|EQ");
     EXPECT_EQ (d.pluginFormatName, "VST3");
     EXPECT_FALSE (d.isInstrument);
@@ -52,6 +53,12 @@ TEST_F (Identite, Bus)
     };
     for (const auto& c : cas)
         EXPECT_EQ (accepteArrangements (plugin(), c.entree, c.sortie), c.accepte) << c.entree << " -> " << c.sortie;
+}
+
+// The one program, as a VST3 host reads the program list, carries a name.
+TEST_F (Identite, UnProgrammeNomme)
+{
+    EXPECT_EQ (nomsProgrammes (plugin()).joinIntoString ("|"), "Default");
 }
 
 TEST_F (Identite, LatenceSelonLaFrequence)

@@ -60,7 +60,7 @@ TEST (ReseauVst3, ConnexionEtReglage)
     }, 8000));
     EXPECT_EQ (fiche.plugin, "Wyx");
     EXPECT_EQ (fiche.role, "plugin");
-    EXPECT_EQ (fiche.version, "1.0.0");
+    EXPECT_EQ (fiche.version, JucePlugin_VersionString);
     EXPECT_EQ (fiche.id.length(), 32);
     EXPECT_EQ (fiche.parametres[2]["id"].toString(), "gainMicro");
     EXPECT_EQ (fiche.parametres[2]["texte"].toString(), "+40 dB");
