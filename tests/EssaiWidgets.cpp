@@ -1,4 +1,5 @@
 #include "tests/EssaiWidgets.h"
+#include "tools/hote/HoteVst3.h"
 
 #include <thread>
 
@@ -87,6 +88,12 @@ void Souris::deplacer (juce::Point<float> p)
     composant.mouseMove (evenement (p, {}, 1, false));
 }
 
+void Souris::entrer (juce::Point<float> p)
+{
+    position = depart = p;
+    composant.mouseEnter (evenement (p, {}, 1, false));
+}
+
 void Souris::sortir()
 {
     composant.mouseExit (evenement (position, {}, 1, false));
@@ -166,7 +173,7 @@ void Plaque::paint (juce::Graphics& g)
 bool pomperJusqua (const std::function<bool()>& fait)
 {
     for (int i = 0; i < 200 && ! fait(); ++i)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+        pomperMessages (10);
     return fait();
 }
 

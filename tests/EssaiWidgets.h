@@ -44,6 +44,7 @@ public:
     explicit Souris (juce::Component& cible) : composant (cible) {}
 
     void deplacer (juce::Point<float> p);
+    void entrer (juce::Point<float> p);
     void sortir();
     void appuyer (juce::Point<float> p, juce::ModifierKeys touches = {}, int clics = 1);
     // Moves the held mouse to the press point plus (dx, dy).

@@ -4,7 +4,7 @@
 #include "processor/ConsoleProcessor.h"
 #include "processor/Textes.h"
 #include "tests/RenduReference.h"
-#include "tests/widgets_aide.h"
+#include "tests/ScriptSouris.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +20,6 @@
 namespace
 {
 using morvane::autoreglage::Auto;
-using widgets_aide::Journal;
-using widgets_aide::Souris;
 namespace sig = autoreglage_signaux;
 
 constexpr double fs = 48000.0;
@@ -66,7 +64,7 @@ protected:
         }
     }
 
-    void cliquer() { Souris (bouton).jouer ("clic 98 16"); }
+    void cliquer() { Souris (bouton).cliquer ({ 98.0f, 16.0f }); }
 
     // The editor's timer tick for the button.
     juce::String etiquette()
@@ -132,7 +130,7 @@ TEST_F (BoutonAutoEssai, Construction)
 // gestures, and the after-click callback once per handled click.
 TEST_F (BoutonAutoEssai, EcouteCalculAppliqueEtAnnule)
 {
-    Journal hote (p);
+    JournalGestes hote (p);
     cliquer();
     EXPECT_EQ (a.etat.load(), Auto::ecoute);
     EXPECT_EQ (bouton.texte, texteUtf8 ("LANCE LA LECTURE…")) << "nothing captured yet";
@@ -162,7 +160,7 @@ TEST_F (BoutonAutoEssai, EcouteCalculAppliqueEtAnnule)
     EXPECT_EQ (bouton.etatAffiche, Auto::traitement);
     EXPECT_EQ (clics, 2);
     EXPECT_EQ (statut(), "");
-    EXPECT_EQ (hote.tout(), "");
+    EXPECT_EQ (gestesDeTous (hote), "");
 
     attendreCalcul();
     a.timerCallback();
@@ -170,15 +168,15 @@ TEST_F (BoutonAutoEssai, EcouteCalculAppliqueEtAnnule)
     EXPECT_EQ (etiquette(), texteUtf8 ("ANNULER L'AUTO"));
     EXPECT_TRUE (statut().startsWith (texteUtf8 ("Batterie → "))) << statut();
     std::cout << "proposal applied under the Auto button: " << statut() << std::endl;
-    EXPECT_EQ (hote.imbricationMax(), 1);
+    EXPECT_TRUE (hote.fautes().empty());
     for (const auto& [id, valeur] : a.avant)
     {
-        const auto vu = hote.de (id);
+        const auto vu = gestesDe (hote, id);
         EXPECT_TRUE (vu.isEmpty() || (vu.startsWith ("( ") && vu.endsWith (" )") && ! vu.contains (") ("))) << id << ": " << vu;
     }
     const auto avant = a.avant;
 
-    hote.effacer();
+    hote.vider();
     cliquer();
     EXPECT_EQ (a.etat.load(), Auto::repos);
     EXPECT_EQ (bouton.texte, "AUTO");
@@ -190,7 +188,7 @@ TEST_F (BoutonAutoEssai, EcouteCalculAppliqueEtAnnule)
         auto* param = p.parametres.getParameter (id);
         EXPECT_EQ (param->convertFrom0to1 (param->getValue()), valeur) << id;
     }
-    EXPECT_EQ (hote.imbricationMax(), 1);
+    EXPECT_TRUE (hote.fautes().empty());
 
     // The next click starts a new request.
     cliquer();
@@ -237,7 +235,7 @@ TEST (BoutonAutoSansPreparation, LePluginNEstPasPret)
     bouton.setSize (196, 32);
     int clics = 0;
     bouton.surClic = [&clics] { ++clics; };
-    Souris (bouton).jouer ("clic 10 10");
+    Souris (bouton).cliquer ({ 10.0f, 10.0f });
     EXPECT_EQ (p.autoReglage.etat.load(), Auto::echec);
     EXPECT_EQ (bouton.texte, "AUTO");
     EXPECT_EQ (bouton.etatAffiche, Auto::echec);
@@ -250,7 +248,7 @@ TEST_F (BoutonAutoEssai, SeulUnRelachementDansLeBoutonCompte)
 {
     const struct { const char* script; int clics; Auto::Etat etat; } cas[] = {
         { "appui 98 16", 0, Auto::repos },
-        { "appui 98 16, glisse 98 40, relache 98 40", 0, Auto::repos },
+        { "appui 98 16, glisse 0 24, relache", 0, Auto::repos },
         { "appui 98 16, relache 196 16", 0, Auto::repos },
         { "appui 98 16, relache -1 16", 0, Auto::repos },
         { "appui 98 16, relache 195 31", 1, Auto::ecoute },
@@ -258,12 +256,13 @@ TEST_F (BoutonAutoEssai, SeulUnRelachementDansLeBoutonCompte)
     };
     for (const auto& c : cas)
     {
-        Souris (bouton).jouer (c.script);
+        Souris souris (bouton);
+        jouerScript (souris, c.script);
         EXPECT_EQ (clics, c.clics) << c.script;
         EXPECT_EQ (a.etat.load(), c.etat) << c.script;
     }
     bouton.surClic = nullptr;
-    Souris (bouton).jouer ("clic 98 16");
+    Souris (bouton).cliquer ({ 98.0f, 16.0f });
     EXPECT_EQ (a.etat.load(), Auto::ecoute) << "no callback installed";
 }
 
@@ -387,9 +386,9 @@ TEST_F (BoutonAutoEssai, RenduDesEtats)
 TEST_F (BoutonAutoEssai, SurvolEntreeSortie)
 {
     Souris souris (bouton);
-    souris.jouer ("entree 5 5");
+    souris.entrer ({ 5.0f, 5.0f });
     EXPECT_TRUE (bouton.survol);
-    souris.jouer ("sortie");
+    souris.sortir();
     EXPECT_FALSE (bouton.survol);
 }
 } // namespace

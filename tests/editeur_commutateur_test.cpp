@@ -2,11 +2,9 @@
 #include "editor/widgets/Commutateur.h"
 #include "processor/ConsoleProcessor.h"
 #include "tests/RenduReference.h"
-#include "tests/widgets_aide.h"
+#include "tests/ScriptSouris.h"
 
 #include <gtest/gtest.h>
-
-#include <thread>
 
 // The HIGH PASS switch as the editor builds it (124 × 64): centre (62, 38),
 // labels at radius 31 every 55° from −110°. Label anchors: OFF (32.9, 48.6),
@@ -14,9 +12,6 @@
 // knob's centre lies outside every label.
 namespace
 {
-using widgets_aide::Journal;
-using widgets_aide::Souris;
-
 class CommutateurPasseHaut : public testing::Test
 {
 protected:
@@ -25,11 +20,7 @@ protected:
         commutateur->setSize (124, 64);
     }
 
-    void regler (float position)
-    {
-        auto* param = p.parametres.getParameter ("passeHaut");
-        param->setValueNotifyingHost (param->convertTo0to1 (position));
-    }
+    void regler (float position) { reglerParHote (p.parametres, "passeHaut", position); }
 
     ConsoleProcessor p;
     std::unique_ptr<ConsoleEditor::Commutateur> commutateur =
@@ -67,17 +58,17 @@ TEST_F (CommutateurPasseHaut, ReglesDeLaSouris)
         { 2, "clic 62 7", 2, -1, "" },
         { 0, "clic 91 49", 4, -1, "( 4 )" },
         // Drags: 20 px right or up per position, rounded with ties to even.
-        { 0, "appui 62 38, glisse 62 28, relache 62 28", 0, -1, "( )" },
-        { 0, "appui 62 38, glisse 62 18, glisse 62 8, relache 62 8", 2, -1, "( 1 2 )" },
-        { 0, "appui 62 38, glisse 92 38, relache 92 38", 2, -1, "( 2 )" },
-        { 1, "appui 62 38, glisse 82 58, relache 82 58", 1, -1, "( )" },
-        { 3, "appui 62 38, glisse 62 -200, relache 62 -200", 4, -1, "( 4 )" },
-        { 1, "appui 62 38, glisse 62 238, relache 62 238", 0, -1, "( 0 )" },
-        { 2, "appui 62 38, glisse 22 38, glisse 82 38, relache 82 38", 3, -1, "( 0 3 )" },
+        { 0, "appui 62 38, glisse 0 -10, relache", 0, -1, "( )" },
+        { 0, "appui 62 38, glisse 0 -20, glisse 0 -30, relache", 2, -1, "( 1 2 )" },
+        { 0, "appui 62 38, glisse 30 0, relache", 2, -1, "( 2 )" },
+        { 1, "appui 62 38, glisse 20 20, relache", 1, -1, "( )" },
+        { 3, "appui 62 38, glisse 0 -238, relache", 4, -1, "( 4 )" },
+        { 1, "appui 62 38, glisse 0 200, relache", 0, -1, "( 0 )" },
+        { 2, "appui 62 38, glisse -40 0, glisse 20 0, relache", 3, -1, "( 0 3 )" },
         // A press outside the labels released without moving: an empty gesture.
-        { 2, "appui 2 2, relache 2 2", 2, -1, "( )" },
+        { 2, "appui 2 2, relache", 2, -1, "( )" },
         // Dragging from a label moves nothing.
-        { 2, "appui 62 7, glisse 62 -60, relache 62 -60", 2, -1, "" },
+        { 2, "appui 62 7, glisse 0 -60, relache", 2, -1, "" },
         // The wheel: one position per step, nothing past either end.
         { 0, "bas 62 38", 0, -1, "" },
         { 0, "haut 62 38", 1, -1, "( 1 )" },
@@ -96,8 +87,8 @@ TEST_F (CommutateurPasseHaut, ReglesDeLaSouris)
         { 3, "double-appui 62 7", 0, -1, "( 2 ) ( 0 )" },
         // The wheel during a drag ends the drag's gesture first; the rest of
         // the drag moves nothing.
-        { 1, "appui 62 38, haut 62 38, relache 62 38", 2, -1, "( ) ( 2 )" },
-        { 1, "appui 62 38, glisse 82 38, haut 62 38, glisse 122 38, relache 122 38", 3, -1, "( 2 ) ( 3 )" },
+        { 1, "appui 62 38, haut 62 38, relache", 2, -1, "( ) ( 2 )" },
+        { 1, "appui 62 38, glisse 20 0, haut 82 38, glisse 60 0, relache", 3, -1, "( 2 ) ( 3 )" },
         // Hover: the label under the mouse, none over the knob, none after exit.
         { 0, "survol 62 7", 0, 2, "" },
         { 0, "survol 62 7, survol 62 38", 0, -1, "" },
@@ -113,26 +104,27 @@ TEST_F (CommutateurPasseHaut, ReglesDeLaSouris)
     for (const auto& c : cas)
     {
         regler (c.depart);
-        souris.jouer ("sortie");
-        Journal hote (p);
-        souris.jouer (c.script);
+        souris.sortir();
+        JournalGestes hote (p);
+        jouerScript (souris, c.script);
         EXPECT_EQ (commutateur->index, c.index) << c.script;
         EXPECT_EQ (commutateur->survol, c.survol) << c.script;
-        EXPECT_EQ (hote.de ("passeHaut"), c.hote) << c.script;
-        EXPECT_EQ (hote.tout(), juce::String (c.hote).isEmpty() ? "" : "passeHaut: " + juce::String (c.hote))
+        EXPECT_EQ (gestesDe (hote, "passeHaut"), c.hote) << c.script;
+        EXPECT_EQ (gestesDeTous (hote), juce::String (c.hote).isEmpty() ? "" : "passeHaut: " + juce::String (c.hote))
             << c.script << ": no other parameter moves";
-        EXPECT_LE (hote.imbricationMax(), 1) << c.script;
+        EXPECT_TRUE (hote.fautes().empty()) << c.script;
         EXPECT_FALSE (commutateur->glisse.ouvert()) << c.script;
     }
 }
 
 TEST_F (CommutateurPasseHaut, DetruitPendantUnGlisserFermeLeGeste)
 {
-    Journal hote (p);
-    souris.jouer ("appui 62 38, glisse 62 18");
-    EXPECT_EQ (hote.de ("passeHaut"), "( 1");
+    JournalGestes hote (p);
+    jouerScript (souris, "appui 62 38, glisse 0 -20");
+    EXPECT_EQ (gestesDe (hote, "passeHaut"), "( 1");
     commutateur.reset();
-    EXPECT_EQ (hote.de ("passeHaut"), "( 1 )");
+    EXPECT_EQ (gestesDe (hote, "passeHaut"), "( 1 )");
+    EXPECT_EQ (hote.ouverts(), 0);
 }
 
 TEST_F (CommutateurPasseHaut, ValeursHorsDesPositions)
@@ -151,12 +143,9 @@ TEST_F (CommutateurPasseHaut, ValeursHorsDesPositions)
 // message thread.
 TEST_F (CommutateurPasseHaut, AutomationDepuisUnAutreFil)
 {
-    std::thread hote ([this] { regler (3.0f); });
-    hote.join();
+    reglerParHoteDepuisUnFil (p.parametres, "passeHaut", 3.0f);
     EXPECT_EQ (commutateur->index, 0) << "not before the message thread runs";
-    for (int i = 0; i < 100 && commutateur->index != 3; ++i)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-    EXPECT_EQ (commutateur->index, 3);
+    EXPECT_TRUE (pomperJusqua ([this] { return commutateur->index == 3; }));
 }
 
 TEST_F (CommutateurPasseHaut, FondDesLibelles)
@@ -170,7 +159,7 @@ TEST_F (CommutateurPasseHaut, FondDesLibelles)
     };
     EXPECT_EQ (fond (0), 0x59000000u) << "OFF lit at the default";
     EXPECT_EQ (fond (2), 0u);
-    souris.jouer ("survol 62 7");
+    jouerScript (souris, "survol 62 7");
     EXPECT_EQ (fond (2), 0x2e000000u);
     regler (2.0f);
     EXPECT_EQ (fond (2), 0x59000000u);
@@ -180,14 +169,15 @@ TEST_F (CommutateurPasseHaut, FondDesLibelles)
 TEST_F (CommutateurPasseHaut, RenduDesPositions)
 {
     // The host moves the switch; each render shows the new position.
+    Plaque plaque (*commutateur);
     const char* const noms[] = { "off", "50", "80", "160", "300" };
     for (int i = 0; i < 5; ++i)
     {
         regler ((float) i);
-        verifierRendu (widgets_aide::rendreSurFacade (*commutateur), juce::String ("commutateur_") + noms[i]);
+        verifierRendu (rendreComposant (plaque), juce::String ("commutateur_") + noms[i]);
     }
     regler (1.0f);
-    souris.jouer ("survol 87 21");
-    verifierRendu (widgets_aide::rendreSurFacade (*commutateur), "commutateur_50_survol_160");
+    jouerScript (souris, "survol 87 21");
+    verifierRendu (rendreComposant (plaque), "commutateur_50_survol_160");
 }
 } // namespace

@@ -2,7 +2,7 @@
 #include "processor/ConsoleProcessor.h"
 #include "processor/Textes.h"
 #include "tests/RenduReference.h"
-#include "tests/widgets_aide.h"
+#include "tests/ScriptSouris.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,6 @@
 // 54 × 50 (lamp centre (27, 13)), AUTO GAIN is 92 × 50 (lamp centre (46, 13)).
 namespace
 {
-using widgets_aide::Journal;
-using widgets_aide::Souris;
-
 struct Modele
 {
     const char* id;
@@ -37,10 +34,7 @@ protected:
         return b;
     }
 
-    void regler (const char* id, bool allume)
-    {
-        p.parametres.getParameter (id)->setValueNotifyingHost (allume ? 1.0f : 0.0f);
-    }
+    void regler (const char* id, bool allume) { reglerParHote (p.parametres, id, allume ? 1.0f : 0.0f); }
 
     // The middle of the lamp disc, clear of its rim.
     static juce::Colour lampe (ConsoleEditor::Poussoir& b)
@@ -83,9 +77,9 @@ TEST_F (Poussoirs, ReglesDeLaSouris)
         // A release on the edge's far side, or after leaving, changes nothing.
         { true, "appui 27 25, relache 54 25", true, false, "" },
         { true, "appui 27 25, relache 27 50", true, false, "" },
-        { false, "entree 27 25, appui 27 25, glisse 80 25, sortie, relache 80 25", false, false, "" },
+        { false, "entree 27 25, appui 27 25, glisse 53 0, sortie, relache", false, false, "" },
         // Leaving and coming back before the release still toggles.
-        { false, "appui 27 25, glisse 80 25, glisse 20 20, relache 20 20", true, false, "( 1 )" },
+        { false, "appui 27 25, glisse 53 0, glisse -7 -5, relache", true, false, "( 1 )" },
         // A press alone does nothing.
         { false, "appui 27 25", false, false, "" },
         // Each release of a double click toggles: back where it started.
@@ -101,13 +95,14 @@ TEST_F (Poussoirs, ReglesDeLaSouris)
     {
         auto b = creer (phase);
         regler ("phase", c.depart);
-        Journal hote (p);
+        JournalGestes hote (p);
         Souris souris (*b);
-        souris.jouer (c.script);
+        jouerScript (souris, c.script);
         EXPECT_EQ (b->allume, c.allume) << c.script;
         EXPECT_EQ (b->survol, c.survol) << c.script;
-        EXPECT_EQ (hote.tout(), juce::String (c.hote).isEmpty() ? "" : "phase: " + juce::String (c.hote)) << c.script;
-        EXPECT_LE (hote.imbricationMax(), 1) << c.script;
+        EXPECT_EQ (gestesDeTous (hote), juce::String (c.hote).isEmpty() ? "" : "phase: " + juce::String (c.hote))
+            << c.script;
+        EXPECT_TRUE (hote.fautes().empty()) << c.script;
     }
 }
 
@@ -133,14 +128,14 @@ TEST_F (Poussoirs, RenduDesEtats)
     for (const auto* m : { &eq, &phase, &autoGain })
     {
         auto b = creer (*m);
+        Plaque plaque (*b);
         for (const bool allume : { true, false })
         {
             regler (m->id, allume);
-            verifierRendu (widgets_aide::rendreSurFacade (*b),
-                           juce::String ("poussoir_") + m->nom + (allume ? "_allume" : "_eteint"));
+            verifierRendu (rendreComposant (plaque), juce::String ("poussoir_") + m->nom + (allume ? "_allume" : "_eteint"));
         }
-        Souris (*b).jouer ("entree 20 20");
-        verifierRendu (widgets_aide::rendreSurFacade (*b), juce::String ("poussoir_") + m->nom + "_eteint_survol");
+        Souris (*b).entrer ({ 20.0f, 20.0f });
+        verifierRendu (rendreComposant (plaque), juce::String ("poussoir_") + m->nom + "_eteint_survol");
     }
 }
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "editor/Polices.h"
 #include "editor/widgets/CouleursFacade.h"
+#include "editor/widgets/Lampe.h"
 
 namespace
 {
@@ -83,9 +84,7 @@ void ConsoleEditor::SelecteurMicLigne::paint (juce::Graphics& g)
         }
         else
         {
-            auto eteinte = [] (juce::uint8 canal) { return (juce::uint8) (canal * 0.3125f); };
-            g.setColour (juce::Colour (eteinte (lampe.getRed()), eteinte (lampe.getGreen()),
-                                       eteinte (lampe.getBlue()), lampe.getAlpha()));
+            g.setColour (lampeEteinte (lampe));
         }
         g.fillEllipse (9.5f, y + 11.5f, 7.0f, 7.0f);
 
