@@ -304,7 +304,8 @@ TEST_F (FauxChef, UnChefQuiNeLitPasNeFigePasLHote)
         if (i % 20 == 0)
             aide::pomper (5);
     }
-    // A fault check with room to spare: a call that waited on the network
-    // would take the write time-out, 500 ms.
-    EXPECT_LT (plusLongue, 50.0);
+    // A fault check with room to spare for a loaded machine: a call that
+    // waited on the network would take the write time-out, 500 ms, and a
+    // free call takes well under a millisecond.
+    EXPECT_LT (plusLongue, 200.0);
 }

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 paquets=(juce-modules-source cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev
-         libbenchmark-dev libebur128-dev xvfb xauth)
+         libbenchmark-dev libebur128-dev libx11-dev xvfb xauth openbox xsettingsd xdotool)
 
 manquants=()
 for p in "${paquets[@]}"; do

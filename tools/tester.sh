@@ -1,11 +1,18 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test, headless.
+# Builds everything and runs every test, headless, in an X session of its own
+# (tools/session-x.sh). The real-window tests (named EnFenetre…) share one
+# screen and switch the desktop's theme: they run one at a time, after the
+# others.
 set -euo pipefail
 racine=$(cd "$(dirname "$0")/.." && pwd)
 bash "$racine/tools/construire.sh"
 cd "$racine/build"
-ctest -j "$(nproc)" --output-on-failure --timeout 600
+bash "$racine/tools/session-x.sh" bash -c '
+    set -e
+    ctest -j "$(nproc)" --output-on-failure --timeout 600 -E EnFenetre
+    ctest --output-on-failure --timeout 300 -R EnFenetre'
 
 # The readers of outside data (frames, JSON, saved states), fuzzed under
 # AddressSanitizer in a build of their own.
 bash "$racine/tools/fuzz.sh" "$racine/build-asan"
+

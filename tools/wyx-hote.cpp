@@ -5,29 +5,33 @@
 //   wyx-hote traiter <bundle> (--entree in.wav | --signal desc) --sortie out.wav [options] [id=valeur ...]
 //   wyx-hote sauver <bundle> <fichier> [options] [id=valeur ...]
 //   wyx-hote charger <bundle> <fichier> [options]
+//   wyx-hote fenetre <bundle> [--signal desc] [--piste nom] [--duree s] [--capture f.png] [options] [id=valeur ...]
 //
 // Options: --frequence Hz (48000), --bloc n (512), --canaux 1|2 (2),
 // --contourner (host bypass on), --etat fichier (state loaded before anything),
 // --temps-reel (play at the sample rate, running the message loop meanwhile).
 // Signals: sinus:F:dB:S, bruit:dB:S, impulsion:S.
+// Window options: --signal (played, looped, from the start), --piste (track
+// name given to the plug-in), --duree (seconds before closing, else until the
+// window is closed), --capture (screenshot just before closing), --instances n,
+// --cycles n (the editor opened and closed n times first), --sans-audio (never
+// prepared nor played), --fermer-a-l-envers (last window closed first).
 
 #include "tools/hote/Arrangements.h"
 #include "tools/hote/Fabrique.h"
 #include "tools/hote/FichierEtat.h"
 #include "tools/hote/HoteVst3.h"
+#include "tools/hote/Seance.h"
 #include "tools/hote/Signaux.h"
 
 #include <iostream>
 
 namespace
 {
-struct Options
+struct Options : OptionsFenetre
 {
-    juce::String commande, bundle, fichier, entree, signal, sortie, etat;
-    double frequence = 48000.0;
-    int bloc = 512, canaux = 2;
+    juce::String commande, fichier, entree, sortie, etat;
     bool contourner = false, tempsReel = false;
-    juce::StringPairArray reglages;
 };
 
 void dire (const juce::String& ligne) { std::cout << ligne << std::endl; }
@@ -59,11 +63,18 @@ bool lireOptions (int argc, char** argv, Options& o)
         else if (x == "--etat")        o.etat = suivant();
         else if (x == "--contourner")  o.contourner = true;
         else if (x == "--temps-reel")  o.tempsReel = true;
+        else if (x == "--piste")       o.piste = suivant();
+        else if (x == "--capture")     o.capture = suivant();
+        else if (x == "--duree")       o.duree = suivant().getDoubleValue();
+        else if (x == "--instances")   o.instances = suivant().getIntValue();
+        else if (x == "--cycles")      o.cycles = suivant().getIntValue();
+        else if (x == "--sans-audio")  o.sansAudio = true;
+        else if (x == "--fermer-a-l-envers") o.fermerALEnvers = true;
         else if (prendFichier && o.fichier.isEmpty()) o.fichier = x;
         else if (x.contains ("="))     o.reglages.set (x.upToFirstOccurrenceOf ("=", false, false), x.fromFirstOccurrenceOf ("=", false, false));
         else return false;
     }
-    return o.bloc > 0 && (o.canaux == 1 || o.canaux == 2);
+    return o.bloc > 0 && (o.canaux == 1 || o.canaux == 2) && o.instances >= 1 && o.cycles >= 0;
 }
 
 juce::File chemin (const juce::String& nom)
@@ -213,6 +224,9 @@ int executer (const Options& o)
     if (o.commande == "traiter")
         return traiter (*h, o);
 
+    if (o.commande == "fenetre")
+        return ouvrirFenetres (std::move (h), o, dire);
+
     if (o.commande == "sauver" && o.fichier.isNotEmpty())
     {
         if (! appliquerReglages (*h, o))
@@ -242,9 +256,10 @@ int main (int argc, char** argv)
     Options o;
     if (! lireOptions (argc, argv, o))
     {
-        std::cerr << "usage: wyx-hote info|traiter|sauver|charger <bundle.vst3> [fichier] [options] [id=valeur ...]\n"
+        std::cerr << "usage: wyx-hote info|traiter|sauver|charger|fenetre <bundle.vst3> [fichier] [options] [id=valeur ...]\n"
                      "  --frequence Hz  --bloc n  --canaux 1|2  --entree in.wav  --signal sinus:F:dB:S|bruit:dB:S|impulsion:S\n"
-                     "  --sortie out.wav  --contourner  --temps-reel  --etat fichier\n";
+                     "  --sortie out.wav  --contourner  --temps-reel  --etat fichier\n"
+                     "  fenetre: --piste nom  --duree s  --capture f.png  --instances n  --cycles n  --sans-audio  --fermer-a-l-envers\n";
         return 2;
     }
     const int code = executer (o);

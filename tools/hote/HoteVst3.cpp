@@ -5,6 +5,14 @@ void pomperMessages (int millisecondes)
     juce::MessageManager::getInstance()->runDispatchLoopUntil (millisecondes);
 }
 
+float valeurDepuisTexte (juce::AudioProcessorParameter& p, const juce::String& valeur)
+{
+    const bool estIndice = valeur.trim().containsOnly ("0123456789") && valeur.trim().isNotEmpty();
+    if (p.isDiscrete() && p.getNumSteps() > 1 && estIndice)
+        return juce::jlimit (0.0f, 1.0f, (float) valeur.getIntValue() / (float) (p.getNumSteps() - 1));
+    return p.getValueForText (valeur);
+}
+
 juce::String identifiantVst3 (const juce::String& identifiant)
 {
     // The framework's VST3 wrapper numbers a parameter by the hash of its
@@ -83,15 +91,8 @@ bool HoteVst3::regler (const juce::String& nom, const juce::String& valeur)
     if (p == nullptr)
         return false;
 
-    float normalise;
-    const bool estIndice = valeur.trim().containsOnly ("0123456789") && valeur.trim().isNotEmpty();
-    if (p->isDiscrete() && p->getNumSteps() > 1 && estIndice)
-        normalise = juce::jlimit (0.0f, 1.0f, (float) valeur.getIntValue() / (float) (p->getNumSteps() - 1));
-    else
-        normalise = p->getValueForText (valeur);
-
     p->beginChangeGesture();
-    p->setValueNotifyingHost (normalise);
+    p->setValueNotifyingHost (valeurDepuisTexte (*p, valeur));
     p->endChangeGesture();
     return true;
 }

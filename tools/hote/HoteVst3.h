@@ -54,5 +54,9 @@ private:
 // arrives.
 void pomperMessages (int millisecondes);
 
+// The normalised value of a parameter given as a text: a choice or switch
+// takes its index, any other parameter is parsed by the plug-in itself.
+float valeurDepuisTexte (juce::AudioProcessorParameter& parametre, const juce::String& valeur);
+
 // The VST3 parameter number the framework's wrapper gives to an identifier.
 juce::String identifiantVst3 (const juce::String& identifiant);
