@@ -59,7 +59,9 @@ TEST_F (TempsReelVst3, NiAllocationNiVerrouEnTraitement)
         }
         EXPECT_EQ (allocations, 0) << veille.quoi;
         if (veille.sansVerrou)
+        {
             EXPECT_EQ (verrous, 0) << veille.quoi;
+        }
         std::cout << "in " << veille.quoi << ", per block: " << (double) allocations / nbBlocs << " allocation(s) and "
                   << (double) verrous / nbBlocs << " lock(s); around it: " << (double) (allocationsTotales - allocations) / nbBlocs
                   << " allocation(s) and " << (double) (verrousTotaux - verrous) / nbBlocs << " lock(s)" << std::endl;
