@@ -3,6 +3,7 @@
 
 #include "PluginCharge.h"
 #include "SurveillanceAudio.h"
+#include "tools/hote/ModuleVst3.h"
 
 namespace
 {
@@ -13,9 +14,12 @@ using TempsReelVst3 = PluginCharge;
 // framework's wrapper and the hosting do around it is counted apart.)
 TEST_F (TempsReelVst3, NiAllocationNiVerrouEnTraitement)
 {
+#if ! WYX_SURVEILLANCE_AUDIO
+    GTEST_SKIP() << surveillanceAudioAbsente;
+#else
     ASSERT_TRUE (hote->preparer (48000.0, 256, 2));
     const auto zones = SurveillanceAudio::zonesDuModule (
-        juce::File (WYX_VST3_CHEMIN).getChildFile ("Contents/x86_64-linux/Wyx.so"),
+        ModuleVst3::binaire (juce::File (WYX_VST3_CHEMIN)),
         { "ConsoleProcessor::processBlock", "ConsoleProcessor::processBlockBypassed" });
     ASSERT_GE (zones.size(), 2);
 
@@ -50,12 +54,13 @@ TEST_F (TempsReelVst3, NiAllocationNiVerrouEnTraitement)
     // and takes the parameter tree's lock inside the plug-in.
     const auto etat = hote->sauverEtat();
     const auto zonesEtat = SurveillanceAudio::zonesDuModule (
-        juce::File (WYX_VST3_CHEMIN).getChildFile ("Contents/x86_64-linux/Wyx.so"), { "ConsoleProcessor::setStateInformation" });
+        ModuleVst3::binaire (juce::File (WYX_VST3_CHEMIN)), { "ConsoleProcessor::setStateInformation" });
     SurveillanceAudio temoin (zonesEtat);
     hote->chargerEtat (etat);
     EXPECT_GT (temoin.allocations(), 0);
     EXPECT_GT (temoin.verrous(), 0);
     std::cout << "around the plug-in, per block: " << (double) allocationsTotales / nbBlocs
               << " allocation(s) and " << (double) verrousTotaux / nbBlocs << " lock(s) by the framework" << std::endl;
+#endif
 }
 } // namespace
