@@ -16,7 +16,7 @@ int plafond (std::size_t taille) { return (int) (taille < 0x7fffffff ? taille : 
 bool rendreNonBloquante (int prise)
 {
     u_long oui = 1;
-    return ::ioctlsocket (natif (prise), FIONBIO, &oui) == 0;
+    return ::ioctlsocket (natif (prise), static_cast<long> (FIONBIO), &oui) == 0;
 }
 
 int attendre (int prise, bool pourLire, int delaiMs)

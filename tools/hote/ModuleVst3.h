@@ -9,7 +9,8 @@ class ModuleVst3
 {
 public:
     // The module inside a bundle: Contents/x86_64-linux/<name>.so, or
-    // Contents/x86_64-win/<name>.vst3.
+    // Contents/x86_64-win/<name>.vst3 (on Windows, a module given itself is
+    // its own).
     static juce::File binaire (const juce::File& bundle);
 
     // What the framework's VST3 hosting opens for a bundle here: the bundle

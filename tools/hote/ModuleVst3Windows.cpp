@@ -6,13 +6,13 @@
 
 juce::File ModuleVst3::binaire (const juce::File& bundle)
 {
+    // The framework's description of a plug-in names the module itself.
+    if (! bundle.isDirectory())
+        return bundle;
     return bundle.getChildFile ("Contents/x86_64-win").getChildFile (bundle.getFileName());
 }
 
-juce::File ModuleVst3::pourLeFramework (const juce::File& bundle)
-{
-    return bundle.isDirectory() ? binaire (bundle) : bundle;
-}
+juce::File ModuleVst3::pourLeFramework (const juce::File& bundle) { return binaire (bundle); }
 
 ModuleVst3::ModuleVst3 (const juce::File& bundle)
 {
