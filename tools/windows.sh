@@ -101,5 +101,10 @@ cmake --build "$dossier" -j "$taches"
 echo "built $dossier/Wyx_artefacts/Release/VST3/Wyx.vst3"
 
 if [ "${WYX_SANS_TESTS:-0}" != 1 ]; then
+    # Programs started together with a fresh Wine server can hang at their
+    # exit: the server, and the prefix's own services, are started first and
+    # kept between the tests.
+    wineserver -p60
+    wine "$dossier/tests/wyx-tests.exe" --gtest_filter=Protocole.* > /dev/null
     (cd "$dossier" && ctest -j "$taches" --output-on-failure --timeout 600)
 fi
