@@ -1,8 +1,7 @@
 #include "reseau/Lien.h"
 
-#include <cerrno>
-#include <poll.h>
-#include <sys/socket.h>
+#include "reseau/Prise.h"
+
 #include <vector>
 
 namespace morvane::reseau
@@ -12,22 +11,6 @@ namespace
 // Deliveries posted to the message thread and not yet run, past which the
 // reader stops reading: a flood of frames must not flood the host's queue.
 constexpr int maxLivraisonsEnAttente = 64;
-
-// 1 when the socket is ready, 0 on time-out, -1 on error.
-int attendrePrise (int descripteur, bool pourLire, int delaiMs)
-{
-    pollfd p { descripteur, (short) (pourLire ? POLLIN : POLLOUT), 0 };
-    for (;;)
-    {
-        const int r = ::poll (&p, 1, delaiMs);
-        if (r >= 0)
-            return r > 0 ? 1 : 0;
-        if (errno != EINTR)
-            return -1;
-    }
-}
-
-bool reessayer() { return errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK; }
 } // namespace
 
 struct Lien::Garde
@@ -85,6 +68,7 @@ void Lien::demarrer (std::unique_ptr<juce::StreamingSocket> prise)
         const std::lock_guard<std::mutex> verrou (ecriture);
         descripteur = prise->getRawSocketHandle();
         socket = std::move (prise);
+        plateforme::rendreNonBloquante (descripteur);
     }
     garde = std::make_shared<Garde> (this);
     livraisonsEnAttente.store (0);
@@ -110,7 +94,7 @@ void Lien::disconnect()
     {
         lecteur->signalThreadShouldExit();
         if (descripteur >= 0)
-            ::shutdown (descripteur, SHUT_RDWR);
+            plateforme::couper (descripteur);
         lecteur->stopThread (delaiArretMs);
         lecteur.reset();
     }
@@ -134,17 +118,17 @@ bool Lien::sendMessage (const juce::MemoryBlock& charge)
     std::size_t envoyes = 0;
     while (envoyes < taille)
     {
-        const auto n = ::send (descripteur, o + envoyes, taille - envoyes, MSG_NOSIGNAL | MSG_DONTWAIT);
+        const auto n = plateforme::envoyer (descripteur, o + envoyes, taille - envoyes);
         if (n > 0)
         {
             envoyes += (std::size_t) n;
             continue;
         }
-        if (n < 0 && ! reessayer())
+        if (n < 0 && ! plateforme::reessayer())
             break;
 
         const int reste = delaiEcritureMs - (int) (juce::Time::getMillisecondCounter() - debut);
-        if (reste <= 0 || attendrePrise (descripteur, false, reste) < 0)
+        if (reste <= 0 || plateforme::attendre (descripteur, false, reste) < 0)
             break;
     }
 
@@ -157,9 +141,10 @@ bool Lien::sendMessage (const juce::MemoryBlock& charge)
 
 void Lien::rompre()
 {
-    // The reader sees the end of the stream and reports the loss.
+    // The reader sees the end of the stream, or the flag at its next wait's
+    // end, and reports the loss.
     actif.store (false);
-    ::shutdown (descripteur, SHUT_RDWR);
+    plateforme::couper (descripteur);
 }
 
 void Lien::lire()
@@ -167,7 +152,9 @@ void Lien::lire()
     LecteurTrames decoupe (plafond);
     std::vector<juce::uint8> tampon (16384);
 
-    while (! lecteur->threadShouldExit())
+    // A shutdown from another thread does not wake every platform's wait
+    // (Wine's): the flags are read again after each short one.
+    while (! lecteur->threadShouldExit() && actif.load())
     {
         if (livraisonsEnAttente.load() >= maxLivraisonsEnAttente)
         {
@@ -175,14 +162,14 @@ void Lien::lire()
             continue;
         }
 
-        const int pret = attendrePrise (descripteur, true, 100);
+        const int pret = plateforme::attendre (descripteur, true, 100);
         if (pret < 0)
             break;
         if (pret == 0)
             continue;
 
-        const auto lus = ::recv (descripteur, tampon.data(), tampon.size(), MSG_DONTWAIT);
-        if (lus < 0 && reessayer())
+        const auto lus = plateforme::recevoir (descripteur, tampon.data(), tampon.size());
+        if (lus < 0 && plateforme::reessayer())
             continue;
         if (lus <= 0)
             break;

@@ -1,5 +1,7 @@
 #include "SurveillanceAudio.h"
 
+#if WYX_SURVEILLANCE_AUDIO
+
 #include <cxxabi.h>
 #include <elf.h>
 #include <execinfo.h>
@@ -169,3 +171,5 @@ juce::Array<SurveillanceAudio::Zone> SurveillanceAudio::zonesDuModule (const juc
     }
     return zones;
 }
+
+#endif

@@ -2,6 +2,16 @@
 
 #include <juce_core/juce_core.h>
 
+// The watch takes the place of glibc's own entry points and reads the
+// module's ELF symbols: elsewhere its tests are skipped, for this reason.
+#if defined (__GLIBC__)
+ #define WYX_SURVEILLANCE_AUDIO 1
+#else
+ #define WYX_SURVEILLANCE_AUDIO 0
+#endif
+inline constexpr const char* surveillanceAudioAbsente =
+    "the allocation and lock watch replaces glibc's entry points and reads ELF symbols; this C library has neither";
+
 // Watches what the calling thread does while a SurveillanceAudio is alive:
 // heap allocations and mutex locks. The test binary replaces the C library's
 // allocation functions and pthread_mutex_lock, so this sees everything,

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
+#if ! defined (_WIN32)
+ #include <sys/resource.h>
+#endif
 
 #include <atomic>
 #include <chrono>
@@ -388,7 +390,9 @@ TEST_F (AutoEtats, FilImpossibleADemarrer)
 {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the address sanitizer cannot work under an address-space limit";
-#endif
+#elif defined(_WIN32)
+    GTEST_SKIP() << "Windows has no address-space limit (setrlimit) to make thread creation fail";
+#else
     a.cliquer (p.parametres);
     jouer (2 * 48000);
     vieillir (25.0);
@@ -413,6 +417,7 @@ TEST_F (AutoEtats, FilImpossibleADemarrer)
         std::_Exit (bon ? 0 : 1);
     };
     EXPECT_EXIT (sansPlacePourUnFil(), testing::ExitedWithCode (0), "");
+#endif
 }
 } // namespace
 

@@ -1,10 +1,10 @@
 #include "reseau_aide.h"
 
+#include "reseau/Prise.h"
 #include "reseau/Protocole.h"
 
 #include <cstdlib>
 #include <cstring>
-#include <sys/socket.h>
 
 namespace juce
 {
@@ -14,9 +14,18 @@ bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 
 namespace aide
 {
+void definirVariable (const char* nom, const char* valeur)
+{
+#if defined (_WIN32)
+    ::_putenv_s (nom, valeur);
+#else
+    ::setenv (nom, valeur, 1);
+#endif
+}
+
 int choisirPortBase (int base)
 {
-    ::setenv ("MORVANE_PORT_ESSAI", juce::String (base).toRawUTF8(), 1);
+    definirVariable ("MORVANE_PORT_ESSAI", juce::String (base).toRawUTF8());
     return morvane::reseau::portBase();
 }
 
@@ -121,7 +130,7 @@ bool fermeeParLAutre (juce::StreamingSocket& s, int delaiMs)
 bool ecrire (juce::StreamingSocket& s, const void* octets, int n)
 {
     // Without SIGPIPE: the member may already have closed its side.
-    return ::send (s.getRawSocketHandle(), octets, (size_t) n, MSG_NOSIGNAL) == n;
+    return morvane::reseau::plateforme::envoyer (s.getRawSocketHandle(), octets, (size_t) n) == n;
 }
 
 bool ecrire (juce::StreamingSocket& s, const juce::MemoryBlock& bloc)

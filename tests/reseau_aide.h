@@ -15,6 +15,9 @@ namespace aide
 // in force (each test runs in its own process, so its own port).
 int choisirPortBase (int base);
 
+// Sets an environment variable of this process.
+void definirVariable (const char* nom, const char* valeur);
+
 // Runs the message loop until the condition holds (true) or the time passes.
 bool pomperJusqua (const std::function<bool()>& condition, int delaiMs = 5000);
 void pomper (int ms);

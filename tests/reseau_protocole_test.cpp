@@ -1,6 +1,7 @@
 #include "processor/Textes.h"
 #include "reseau/Protocole.h"
 #include "reseau/Trames.h"
+#include "reseau_aide.h"
 
 #include <gtest/gtest.h>
 
@@ -168,8 +169,8 @@ TEST (Protocole, AucunPortAuDelaDe65535NEstEssaye)
 
 TEST (Protocole, LePortDeBaseEstLuUneSeuleFois)
 {
-    ::setenv ("MORVANE_PORT_ESSAI", "23000", 1);
+    aide::definirVariable ("MORVANE_PORT_ESSAI", "23000");
     const int premier = portBase();
-    ::setenv ("MORVANE_PORT_ESSAI", "23100", 1);
+    aide::definirVariable ("MORVANE_PORT_ESSAI", "23100");
     EXPECT_EQ (portBase(), premier);
 }

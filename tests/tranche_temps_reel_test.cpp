@@ -7,6 +7,9 @@
 // once prepared, the chain neither allocates nor locks.
 TEST (TrancheTempsReel, NiAllocationNiVerrouDansTraiter)
 {
+#if ! WYX_SURVEILLANCE_AUDIO
+    GTEST_SKIP() << surveillanceAudioAbsente;
+#else
     for (const double fs : { 44100.0, 96000.0, 192000.0 })
     {
         essaiTranche::Chaine chaine (fs, 2);
@@ -45,4 +48,5 @@ TEST (TrancheTempsReel, NiAllocationNiVerrouDansTraiter)
         EXPECT_EQ (allocations, 0) << fs;
         EXPECT_EQ (verrous, 0) << fs;
     }
+#endif
 }

@@ -1,4 +1,5 @@
 #include "PluginCharge.h"
+#include "SousWine.h"
 #include "tools/hote/Arrangements.h"
 #include "tools/hote/Fabrique.h"
 #include "tools/hote/Programmes.h"
@@ -77,6 +78,14 @@ TEST_F (Identite, LatenceSelonLaFrequence)
 
 TEST_F (Identite, EditeurDeTailleFixe)
 {
+    // Closing a window makes the framework ask DXGI for the display
+    // adapters, without checking that its factory was created. Windows
+    // always has one (at least the Basic Render Driver); Wine without a
+    // display refuses it (DXGI_ERROR_UNSUPPORTED), and the window's
+    // destructor then reads through a null pointer.
+    if (sousWine())
+        GTEST_SKIP() << "under Wine without a display, the framework's window teardown crashes in DXGI (Wine only)";
+
     ASSERT_TRUE (plugin().hasEditor());
     std::unique_ptr<juce::AudioProcessorEditor> editeur (plugin().createEditorIfNeeded());
     ASSERT_NE (editeur, nullptr);

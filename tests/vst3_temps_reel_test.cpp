@@ -3,6 +3,7 @@
 
 #include "PluginCharge.h"
 #include "SurveillanceAudio.h"
+#include "tools/hote/ModuleVst3.h"
 
 namespace
 {
@@ -16,8 +17,11 @@ using TempsReelVst3 = PluginCharge;
 // locks, and what the hosting does around the call, are counted apart.)
 TEST_F (TempsReelVst3, NiAllocationNiVerrouEnTraitement)
 {
+#if ! WYX_SURVEILLANCE_AUDIO
+    GTEST_SKIP() << surveillanceAudioAbsente;
+#else
     ASSERT_TRUE (hote->preparer (48000.0, 256, 2));
-    const auto module = juce::File (WYX_VST3_CHEMIN).getChildFile ("Contents/x86_64-linux/Wyx.so");
+    const auto module = ModuleVst3::binaire (juce::File (WYX_VST3_CHEMIN));
     const auto appel = SurveillanceAudio::zonesDuModule (module, { "juce::JuceVST3Component::process(" });
     ASSERT_GE (appel.size(), 1);
     const auto rappel = SurveillanceAudio::zonesDuModule (module, { "ConsoleProcessor::processBlock" });
@@ -75,5 +79,6 @@ TEST_F (TempsReelVst3, NiAllocationNiVerrouEnTraitement)
     hote->chargerEtat (etat);
     EXPECT_GT (temoin.allocations(), 0);
     EXPECT_GT (temoin.verrous(), 0);
+#endif
 }
 } // namespace

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need; does nothing when
-# they are all present.
+# Installs the Debian packages the build and the tests need, or those named on
+# the command line; does nothing when they are all present.
 set -euo pipefail
 
 paquets=(juce-modules-source cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev
-         libbenchmark-dev libebur128-dev libx11-dev xvfb xauth openbox xsettingsd xdotool)
+         libbenchmark-dev libebur128-dev libx11-dev xvfb xauth openbox xsettingsd xdotool patch)
+[ $# -gt 0 ] && paquets=("$@")
 
 manquants=()
 for p in "${paquets[@]}"; do

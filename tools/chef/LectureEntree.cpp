@@ -1,8 +1,8 @@
 #include "tools/chef/LectureEntree.h"
 
-#include <poll.h>
+#include "tools/chef/EntreeStandard.h"
+
 #include <string>
-#include <unistd.h>
 
 namespace morvane::chef
 {
@@ -23,16 +23,15 @@ void LectureEntree::run()
     while (! threadShouldExit())
     {
         // Short waits, so that a stop request is seen at once.
-        pollfd p { STDIN_FILENO, POLLIN, 0 };
-        if (::poll (&p, 1, 100) <= 0)
+        if (entreeStandard::attendre (100) == 0)
             continue;
 
         char octets[512];
-        const auto n = ::read (STDIN_FILENO, octets, sizeof octets);
+        const auto n = entreeStandard::lire (octets, sizeof octets);
         if (n <= 0)
             return;
 
-        for (ssize_t i = 0; i < n; ++i)
+        for (long i = 0; i < n; ++i)
         {
             if (octets[i] != '\n')
             {

@@ -1,5 +1,7 @@
 #include "tools/hote/HoteVst3.h"
 
+#include "tools/hote/ModuleVst3.h"
+
 void pomperMessages (int millisecondes)
 {
     juce::MessageManager::getInstance()->runDispatchLoopUntil (millisecondes);
@@ -26,7 +28,7 @@ std::unique_ptr<HoteVst3> HoteVst3::charger (const juce::String& cheminBundle, d
     juce::VST3PluginFormat format;
     juce::OwnedArray<juce::PluginDescription> types;
     const auto chemin = juce::File::getCurrentWorkingDirectory().getChildFile (cheminBundle).getFullPathName();
-    format.findAllTypesForFile (types, chemin);
+    format.findAllTypesForFile (types, ModuleVst3::pourLeFramework (chemin).getFullPathName());
     if (types.isEmpty())
     {
         erreur = "no VST3 plug-in class found in " + chemin;
