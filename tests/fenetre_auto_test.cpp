@@ -86,8 +86,8 @@ protected:
     void SetUp() override
     {
         EnFenetre::SetUp();
-        if (! IsSkipped() && ! autoConstruit())
-            GTEST_SKIP() << "ConsoleEditor::boutonAuto is not built yet";
+        if (! IsSkipped())
+            ASSERT_TRUE (autoConstruit()) << "the editor has no Auto button";
     }
 };
 

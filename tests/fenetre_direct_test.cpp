@@ -57,8 +57,8 @@ protected:
     void SetUp() override
     {
         EnFenetre::SetUp();
-        if (! IsSkipped() && ! ecranVivant())
-            GTEST_SKIP() << "the display (ConsoleEditor::ecran) does not draw the live spectra and needles yet";
+        if (! IsSkipped())
+            ASSERT_TRUE (ecranVivant()) << "the display does not draw the live spectra and needles";
     }
 };
 

@@ -69,8 +69,7 @@ TEST_P (EnFenetreSouris, LHoteVoitChaqueChangementEnUnGeste)
         const std::unique_ptr<juce::AudioProcessorEditor> e (p.createEditorIfNeeded());
         const bool construit = g.construit (dynamic_cast<ConsoleEditor&> (*e));
         p.editorBeingDeleted (e.get());
-        if (! construit)
-            GTEST_SKIP() << g.controle << " is not built yet";
+        ASSERT_TRUE (construit) << g.controle << " is missing from the editor";
     }
 
     auto hote = fenetre::ouvrir (juce::StringArray (g.reglages.data(), (int) g.reglages.size()));

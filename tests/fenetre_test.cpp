@@ -73,9 +73,8 @@ TEST_F (EnFenetre, LeModeSombreDuBureauChangeLaPaletteDeLaFenetre)
 {
     ASSERT_TRUE (fenetre::changerTheme ("Adwaita"));
     juce::Thread::sleep (300);
-    if (fondRendu() != fondClair)
-        GTEST_SKIP() << "the editor does not paint its page in the light palette yet (background "
-                     << hex (fondRendu()) << ")";
+    ASSERT_TRUE (fondRendu() == fondClair) << "the editor paints its page in the light palette as "
+                                            << hex (fondRendu());
 
     auto hote = fenetre::ouvrir ({});
     ASSERT_NE (hote, nullptr);
