@@ -1,6 +1,7 @@
 #include "editor/ConsoleEditor.h"
 
 #include "editor/Aides.h"
+#include "editor/Textes.h"
 #include "editor/widgets/Bouton.h"
 #include "editor/widgets/BoutonAuto.h"
 #include "editor/widgets/BoutonGain.h"
@@ -53,16 +54,16 @@ ConsoleEditor::ConsoleEditor (ConsoleProcessor& p)
                                                        5.0, 0.0),
                              aides::sortie);
     medium = avecAide (std::make_unique<Concentrique> (arbre, "freqMedium", "gainMedium",
-                                                       juce::StringArray { "360", "700", "1.6k", "3.2k", "4.8k", "7.2k" },
-                                                       juce::StringArray { "360 Hz", "700 Hz", "1,6 kHz", "3,2 kHz",
-                                                                           "4,8 kHz", "7,2 kHz" },
+                                                       tableauDeTextes ({ "360", "700", "1.6k", "3.2k", "4.8k", "7.2k" }),
+                                                       tableauDeTextes ({ "360 Hz", "700 Hz", "1,6 kHz", "3,2 kHz",
+                                                                         "4,8 kHz", "7,2 kHz" }),
                                                        18.0),
                        aides::medium);
     grave = avecAide (std::make_unique<Concentrique> (arbre, "freqGrave", "gainGrave",
-                                                      juce::StringArray { "35", "60", "110", "220" },
-                                                      juce::StringArray { "35 Hz", "60 Hz", "110 Hz", "220 Hz" }, 16.0),
+                                                      tableauDeTextes ({ "35", "60", "110", "220" }),
+                                                      tableauDeTextes ({ "35 Hz", "60 Hz", "110 Hz", "220 Hz" }), 16.0),
                       aides::grave);
-    passeHaut = avecAide (creerCommutateur (parametre ("passeHaut"), { "OFF", "50", "80", "160", "300" }),
+    passeHaut = avecAide (creerCommutateur (parametre ("passeHaut"), tableauDeTextes ({ "OFF", "50", "80", "160", "300" })),
                           aides::passeHaut);
     poussoirEq = avecAide (std::make_unique<Poussoir> (parametre ("eq"), "EQ", 0xffb9c25a), aides::eq);
     poussoirPhase = avecAide (std::make_unique<Poussoir> (parametre ("phase"), texteUtf8 ("\xc3\x98 PHASE"), 0xfff3cf7f),
