@@ -1,3 +1,4 @@
+#include "processor/ConsoleProcessor.h"
 #include "tranche/Tranche.h"
 
 #include <benchmark/benchmark.h>
@@ -10,15 +11,20 @@
 // Cost of one stereo chain per second of audio, against the usual way of
 // building an oversampled saturator: the framework's polyphase IIR
 // oversampling at the same factor, up and down, around std::tanh per sample.
-// Both run in every iteration on the same signal, in blocks of 512 taken in
-// turn, timed in the thread's own processor time so that other load on the
-// machine counts as little as possible.
+// Both run in every iteration on the same signal, in blocks taken in turn
+// (512 samples unless said otherwise), timed in the thread's own processor
+// time so that other load on the machine counts as little as possible.
 // Counters: tempsReel (seconds of audio per second of computing) for the
 // chain and for the reference, and rapport = reference time / chain time
 // (above 1: the chain is cheaper).
+//   Tranche_StereoUneSeconde/<rate>: the chain at each oversampling factor.
+//   Tranche_Blocs/<block size>: the same at 48 kHz for other host block
+//     sizes, so that the cost of each call and piece shows.
+//   Tranche_ProcessBlock/<rate>: the plug-in's whole processBlock (meters,
+//     rings, capture for the automatic setting) against the chain alone;
+//     partTranche is the chain's share of the whole.
 namespace
 {
-constexpr int tailleBloc = 512;
 
 std::vector<float> signalEssai (double frequence, int n, int canal)
 {
@@ -40,8 +46,8 @@ double tempsProcesseur()
 // Runs both on the same second of audio, block by block in turn, so that
 // both see the same conditions; adds their processor times.
 template <typename TraitementA, typename TraitementB>
-void chronometrer (const std::vector<float> (&entree)[2], std::vector<float> (&travailA)[2], std::vector<float> (&travailB)[2],
-                   TraitementA&& a, TraitementB&& b, double& tempsA, double& tempsB)
+void chronometrer (const std::vector<float> (&entree)[2], int tailleBloc, std::vector<float> (&travailA)[2],
+                   std::vector<float> (&travailB)[2], TraitementA&& a, TraitementB&& b, double& tempsA, double& tempsB)
 {
     for (int c = 0; c < 2; ++c)
     {
@@ -66,26 +72,31 @@ void chronometrer (const std::vector<float> (&entree)[2], std::vector<float> (&t
     benchmark::DoNotOptimize (travailB[0].data());
     benchmark::ClobberMemory();
 }
-} // namespace
 
-static void Tranche_StereoUneSeconde (benchmark::State& etat)
+Reglages reglagesEssai()
 {
-    const double frequence = (double) etat.range (0);
-    const int n = (int) frequence;
-
-    Tranche tranche;
-    tranche.preparer (frequence, tailleBloc, 2, 0);
     Reglages reglages;
     reglages.micro = true;
     reglages.gainGrave = 4.0f;
     reglages.gainMedium = -3.0f;
     reglages.gainAigu = 2.0f;
     reglages.passeHaut = 1;
+    return reglages;
+}
+
+// The chain against the reference at this rate and host block size.
+void mesurerContreReference (benchmark::State& etat, double frequence, int tailleBloc)
+{
+    const int n = (int) frequence;
+
+    Tranche tranche;
+    tranche.preparer (frequence, tailleBloc, 2, 0);
+    const Reglages reglages = reglagesEssai();
 
     const auto etagesReference = (size_t) std::lround (std::log2 (tranche.facteur));
     juce::dsp::Oversampling<float> reference (2, etagesReference,
                                               juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, false);
-    reference.initProcessing (tailleBloc);
+    reference.initProcessing ((size_t) tailleBloc);
 
     const std::vector<float> entree[2] = { signalEssai (frequence, n, 0), signalEssai (frequence, n, 1) };
     std::vector<float> travailA[2], travailB[2];
@@ -94,7 +105,7 @@ static void Tranche_StereoUneSeconde (benchmark::State& etat)
     for (auto _ : etat)
     {
         double t = 0.0;
-        chronometrer (entree, travailA, travailB, [&] (float* const* canaux, int m)
+        chronometrer (entree, tailleBloc, travailA, travailB, [&] (float* const* canaux, int m)
         {
             tranche.traiter (canaux, 2, m, reglages);
             tranche.energieCouleur = tranche.energieSignal = 0.0;
@@ -122,8 +133,69 @@ static void Tranche_StereoUneSeconde (benchmark::State& etat)
     etat.counters["tempsReelReference"] = iterations / tempsReference;
     etat.counters["rapport"] = tempsReference / tempsTranche;
 }
+} // namespace
+
+static void Tranche_StereoUneSeconde (benchmark::State& etat)
+{
+    mesurerContreReference (etat, (double) etat.range (0), 512);
+}
+
+static void Tranche_Blocs (benchmark::State& etat)
+{
+    mesurerContreReference (etat, 48000.0, (int) etat.range (0));
+}
+
+// The plug-in's processBlock with its default settings against the chain
+// alone given the same settings, both stereo in blocks of 512.
+static void Tranche_ProcessBlock (benchmark::State& etat)
+{
+    const double frequence = (double) etat.range (0);
+    const int n = (int) frequence;
+    constexpr int tailleBloc = 512;
+
+    ConsoleProcessor processeur;
+    processeur.prepareToPlay (frequence, tailleBloc);
+    const Reglages reglages = processeur.lireReglages();
+    Tranche tranche;
+    tranche.preparer (frequence, tailleBloc, 2, 0);
+
+    const std::vector<float> entree[2] = { signalEssai (frequence, n, 0), signalEssai (frequence, n, 1) };
+    std::vector<float> travailA[2], travailB[2];
+    double tempsProcessBlock = 0.0, tempsTranche = 0.0;
+    juce::MidiBuffer midi;
+
+    for (auto _ : etat)
+    {
+        double t = 0.0;
+        chronometrer (entree, tailleBloc, travailA, travailB, [&] (float* const* canaux, int m)
+        {
+            juce::AudioBuffer<float> tampon (canaux, 2, m);
+            processeur.processBlock (tampon, midi);
+        },
+        [&] (float* const* canaux, int m)
+        {
+            tranche.traiter (canaux, 2, m, reglages);
+            tranche.energieCouleur = tranche.energieSignal = 0.0;
+        }, t, tempsTranche);
+        tempsProcessBlock += t;
+        etat.SetIterationTime (t);
+    }
+
+    const double iterations = (double) etat.iterations();
+    etat.counters["tempsReel"] = iterations / tempsProcessBlock;
+    etat.counters["tempsReelTranche"] = iterations / tempsTranche;
+    etat.counters["partTranche"] = tempsTranche / tempsProcessBlock;
+}
 
 BENCHMARK (Tranche_StereoUneSeconde)
     ->Arg (48000)->Arg (96000)->Arg (192000)
     ->UseManualTime()->Unit (benchmark::kMillisecond)
     ->Repetitions (5)->ReportAggregatesOnly (true);
+BENCHMARK (Tranche_Blocs)
+    ->Arg (1)->Arg (16)->Arg (32)->Arg (64)->Arg (512)
+    ->UseManualTime()->Unit (benchmark::kMillisecond)
+    ->Repetitions (3)->ReportAggregatesOnly (true);
+BENCHMARK (Tranche_ProcessBlock)
+    ->Arg (48000)->Arg (96000)->Arg (192000)
+    ->UseManualTime()->Unit (benchmark::kMillisecond)
+    ->Repetitions (3)->ReportAggregatesOnly (true);

@@ -1,0 +1,360 @@
+#include "tranche/Tranche.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+// The chain's output, bit for bit, against fingerprints recorded from it: a
+// 64-bit hash of the bytes of every output float and of the values the chain
+// offers its users, over a table of scenes, rates and channel counts, the
+// same for every host block size. Any change that is meant to leave the
+// sound as it is must keep them; a change of sound records them anew (the
+// failure prints the whole table as it now stands).
+namespace
+{
+struct Empreinte
+{
+    std::uint64_t h = 1469598103934665603ull;
+
+    void ajouter (const void* octets, std::size_t n)
+    {
+        const auto* p = static_cast<const unsigned char*> (octets);
+        for (std::size_t i = 0; i < n; ++i)
+            h = (h ^ p[i]) * 1099511628211ull;
+    }
+};
+
+// The input of a scene: a 55 Hz triangle and white noise, both made with
+// exact arithmetic only (no library function whose last bit could depend on
+// the processor), scaled by `niveau`; `hostile` puts non-finite and huge
+// samples in it.
+std::vector<float> signalScene (double fs, int n, int canal, double niveau, bool hostile)
+{
+    std::vector<float> x ((size_t) n);
+    std::uint32_t alea = 12345u + 777u * (std::uint32_t) canal;
+    const double pas = (55.0 + 3.0 * canal) / fs;
+    double phase = 0.0;
+    for (int i = 0; i < n; ++i)
+    {
+        alea = alea * 1664525u + 1013904223u;
+        const double bruit = (double) (alea >> 8) / 8388608.0 - 1.0;
+        const double triangle = 4.0 * std::abs (phase - 0.5) - 1.0;
+        phase += pas;
+        if (phase >= 1.0)
+            phase -= 1.0;
+        x[(size_t) i] = (float) (niveau * (0.6 * triangle + 0.15 * bruit));
+    }
+    if (hostile)
+    {
+        const float pics[] = { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                               -std::numeric_limits<float>::infinity(), 3.0e9f, -2.0e8f, 1.0e-40f };
+        for (int k = 0; k < 6; ++k)
+            x[(size_t) ((k + 1) * n / 9)] = pics[k];
+    }
+    return x;
+}
+
+struct Scene
+{
+    const char* nom;
+    Reglages avant, apres;  // the settings of the first half, of the second
+    double niveau = 1.0;
+    bool hostile = false;
+};
+
+Reglages reglages (void (*regler) (Reglages&))
+{
+    Reglages r;
+    regler (r);
+    return r;
+}
+
+std::vector<Scene> scenes()
+{
+    const Reglages defaut;
+    const Reglages extreme = reglages ([] (Reglages& r)
+    {
+        r.gainLigne = 20.0f;
+        r.passeHaut = 4;
+        r.freqGrave = 0;
+        r.gainGrave = 16.0f;
+        r.freqMedium = 5;
+        r.gainMedium = -18.0f;
+        r.gainAigu = 16.0f;
+        r.sortie = 10.0f;
+    });
+    const Reglages microFort = reglages ([] (Reglages& r)
+    {
+        r.micro = true;
+        r.gainMicro = 80.0f;
+        r.autoGain = false;
+        r.phase = true;
+        r.freqMedium = 0;
+        r.gainMedium = 18.0f;
+        r.gainAigu = -16.0f;
+    });
+    const Reglages microDoux = reglages ([] (Reglages& r)
+    {
+        r.micro = true;
+        r.gainMicro = 20.0f;
+        r.eq = false;
+        r.passeHaut = 1;
+        r.sortie = -30.0f;
+    });
+    const Reglages ligneBas = reglages ([] (Reglages& r)
+    {
+        r.gainLigne = -10.0f;
+        r.passeHaut = 2;
+        r.freqGrave = 3;
+        r.gainGrave = -16.0f;
+        r.freqMedium = 3;
+        r.gainMedium = 7.0f;
+        r.gainAigu = 3.0f;
+        r.autoGain = false;
+    });
+    const Reglages contourne = reglages ([] (Reglages& r)
+    {
+        r.actif = false;
+        r.eq = false;
+        r.sortie = -3.5f;
+    });
+
+    // Every switch, knob and frequency moved at once halfway.
+    Reglages toutChange = ligneBas;
+    toutChange.micro = true;
+    toutChange.gainMicro = 55.0f;
+    toutChange.passeHaut = 3;
+    toutChange.freqGrave = 1;
+    toutChange.gainGrave = 9.0f;
+    toutChange.freqMedium = 1;
+    toutChange.gainMedium = -5.0f;
+    toutChange.autoGain = true;
+    toutChange.phase = true;
+    toutChange.sortie = 4.5f;
+
+    Reglages sansEq = ligneBas;
+    sansEq.eq = false;
+    Reglages sansAutoGain = extreme;
+    sansAutoGain.autoGain = false;
+
+    return {
+        { "defaut", defaut, defaut },
+        { "extreme", extreme, extreme },
+        { "microFort", microFort, microFort, 2.5 },
+        { "microDoux", microDoux, microDoux },
+        { "toutChange", ligneBas, toutChange },
+        { "contournement", defaut, contourne },
+        { "retourDuContournement", contourne, microFort },
+        { "eqCoupe", ligneBas, sansEq },
+        { "autoGainCoupe", extreme, sansAutoGain },
+        { "hostile", extreme, microFort, 1.0, true },
+        { "minuscule", microFort, extreme, 3.0e-29 },
+    };
+}
+
+struct Cadence
+{
+    double frequence;
+    int facteurForce;
+};
+
+constexpr Cadence cadences[] = {
+    { 44100.0, 0 }, { 48000.0, 0 }, { 48000.0, 4 }, { 88200.0, 0 }, { 96000.0, 0 }, { 176400.0, 0 }, { 192000.0, 0 },
+};
+constexpr int blocs[] = { 512, 64, 16, 1, 7, 37 };
+
+// Renders a scene of 0.2 s in blocks of `bloc` (cut where the settings
+// change) and returns the fingerprint of its output, with the values the
+// chain offers when `avecValeurs` (their sums are grouped by pieces, which
+// the host's blocks cut, so that their last bits depend on the block size).
+std::uint64_t empreinte (const Scene& scene, const Cadence& cadence, int nbCanaux, int bloc, bool avecValeurs)
+{
+    const int n = (int) (0.2 * cadence.frequence);
+    const int moitie = n / 2;
+    Tranche tranche;
+    tranche.preparer (cadence.frequence, 512, nbCanaux, cadence.facteurForce);
+
+    std::vector<float> canaux[2];
+    for (int c = 0; c < nbCanaux; ++c)
+        canaux[c] = signalScene (cadence.frequence, n, c, scene.niveau, scene.hostile);
+
+    for (int debut = 0; debut < n;)
+    {
+        const int fin = debut < moitie ? moitie : n;
+        const int m = std::min (bloc, fin - debut);
+        float* pointeurs[2] = { canaux[0].data() + debut, nbCanaux > 1 ? canaux[1].data() + debut : nullptr };
+        tranche.traiter (pointeurs, nbCanaux, m, debut < moitie ? scene.avant : scene.apres);
+        debut += m;
+    }
+
+    Empreinte e;
+    for (int c = 0; c < nbCanaux; ++c)
+        e.ajouter (canaux[c].data(), canaux[c].size() * sizeof (float));
+    if (avecValeurs)
+        for (double v : { tranche.energieCouleur, tranche.energieSignal, tranche.correction, tranche.gainApplique })
+            e.ajouter (&v, sizeof v);
+    return e.h;
+}
+
+// Recorded from the chain: [scene][rate][channel count - 1].
+constexpr std::uint64_t attendues[11][7][2] = {
+    // defaut
+    {
+        { 0xfea9fe17c402e3fcull, 0x66d81d20142d044aull },
+        { 0x3a63ddf18a4ab44bull, 0xe31be086fbc0ba29ull },
+        { 0x5809a4119334cc8aull, 0x8a43f022ace2b4bcull },
+        { 0x94e3b7e23cffebc2ull, 0x90c54b9408b5dfd6ull },
+        { 0x6d32a410ebf446afull, 0xd6e3b4fa22bf897cull },
+        { 0x5c46d3b44de820c6ull, 0x528aa4083094ac72ull },
+        { 0x2fced6a2eb7dfaefull, 0x988c7a129615a6eeull },
+    },
+    // extreme
+    {
+        { 0xa53257584d103d82ull, 0x13699b97d170b28cull },
+        { 0xbd8121eaa7bca8c1ull, 0xbab3c5983977ef37ull },
+        { 0x8cf329b4ef131a63ull, 0x572a033154bc8fcaull },
+        { 0x079716065b9b161full, 0x360af375b7b02b47ull },
+        { 0xa59367585558398aull, 0x12ac310bb3d34f6bull },
+        { 0x46a88159a39bbf3bull, 0xaa57f428d906ae9bull },
+        { 0xe676e2771c4fe63aull, 0xf1da074e95afe522ull },
+    },
+    // microFort
+    {
+        { 0x008d19028871836dull, 0x930f1400dd80c367ull },
+        { 0x7ebd0a7c68eb76c9ull, 0x02b761c516fcb057ull },
+        { 0x43b26efa9599b536ull, 0xc08dab807c1ce7c4ull },
+        { 0x25be85f8104dba45ull, 0x70a7cc6d106851e9ull },
+        { 0x07894999039d750full, 0xc937cf28fb3e805full },
+        { 0xc782454776c0cfb9ull, 0x54c4c8916e3ba403ull },
+        { 0xdd13e5bb0828f1daull, 0xc48af7a1f233d6f6ull },
+    },
+    // microDoux
+    {
+        { 0x5805f6bc2ec1e405ull, 0x4a2e3a45b3d495f5ull },
+        { 0x4884f9675faa3456ull, 0x2d77fb84f82a0f92ull },
+        { 0xbf2bc812f5ab23d5ull, 0x02135f3585381873ull },
+        { 0xc8b589b26a2e2430ull, 0xc91470dc0c03af98ull },
+        { 0x7b5323966d4c0ed4ull, 0x6079220be55341eeull },
+        { 0xd5d7f832179544b5ull, 0x3f4c73e5edf1a54dull },
+        { 0xbf0861f7b1521f3dull, 0x16d35c020ac4b481ull },
+    },
+    // toutChange
+    {
+        { 0xea7681c037b5beedull, 0xc80328f6e38ce02eull },
+        { 0x04605b1499250663ull, 0x1e906f3e4eeee3b0ull },
+        { 0x434291f5cb0bde17ull, 0x3bfe4e3d0fada0e3ull },
+        { 0x10ce6af99f33fddbull, 0xa3b8654f4709afceull },
+        { 0x819df22e9873140eull, 0x2875e0b818be956full },
+        { 0xc120aa15b6f4080cull, 0xa6c88e19d36e2776ull },
+        { 0xb4baff7eb39c3cbdull, 0xddee06f14e755430ull },
+    },
+    // contournement
+    {
+        { 0xea0f93b56b9b0e4full, 0x42eae31a63ebc6f8ull },
+        { 0x0ed10026cb96f237ull, 0x8ffddcfdf9d880e3ull },
+        { 0xd135c0b1a67753caull, 0xe54592b736c8a367ull },
+        { 0xd50def3674eba17bull, 0xcc641e49325b25f2ull },
+        { 0xe9750c17573cb78bull, 0xa92bdc711758478dull },
+        { 0xb23282fe81911ac3ull, 0x783431a9dbbeae2bull },
+        { 0xc73ab8c446d0ead7ull, 0xc3693181d88a088dull },
+    },
+    // retourDuContournement
+    {
+        { 0xaa3a353ff36e6ab3ull, 0xaf5c01f2507a993bull },
+        { 0xf84036f1a3f8b18bull, 0x2b80eba64ec9ca92ull },
+        { 0xafe7955ab5e2c43aull, 0x2566eb3f66420f7cull },
+        { 0x8b2653dd4320d443ull, 0x8e477e764c185353ull },
+        { 0x317d947ed61a4abfull, 0x9b064b35594bd8c8ull },
+        { 0x0495438822137534ull, 0xf9119ae2a564a1a1ull },
+        { 0x8dc5cb676d5fce10ull, 0xac8880b236225e0aull },
+    },
+    // eqCoupe
+    {
+        { 0x85c8bcca98494347ull, 0xe2dfc24e2ff3a2fdull },
+        { 0xb6306dc57ca6a379ull, 0x490143103261f083ull },
+        { 0xd133db816865fa61ull, 0xe760ec2735fd0df9ull },
+        { 0x990d7d33e8c18e2dull, 0x51370bf227c5c233ull },
+        { 0x2cf6143d3536081bull, 0xc4931e8f840e3c5full },
+        { 0xc238f0db80275f73ull, 0x66067c5360744ac0ull },
+        { 0xa8720397578a3d30ull, 0x1056c8aca6e8cfedull },
+    },
+    // autoGainCoupe
+    {
+        { 0x4fb86aebbfededdfull, 0xa37f43ccfedef3d1ull },
+        { 0x1a2d784dbdff98a3ull, 0x74b2cf1d3238531cull },
+        { 0x05b3fec3c785a612ull, 0x774130bb36ea6d81ull },
+        { 0x4b73e38c793da6e9ull, 0x7f86c3b8a83ae5ecull },
+        { 0x464354d331e55437ull, 0x6f221466a82edd5dull },
+        { 0x7fe70c67ef43f410ull, 0xaca9f1bd780781deull },
+        { 0x65d8d34a22b96397ull, 0x0b402a4909bd6720ull },
+    },
+    // hostile
+    {
+        { 0xffeadda4a620f265ull, 0x2918c09258270931ull },
+        { 0xc78d3ba34b672c99ull, 0x26ce5c2089afce54ull },
+        { 0xfce8600ff1fda3d3ull, 0x898fb670c9528093ull },
+        { 0x0515f0afb1f91797ull, 0xf2baaeb9c10455f4ull },
+        { 0xe23bc683a8063d3eull, 0xdb4087b7114f2407ull },
+        { 0xdae5f859f99582c5ull, 0x1b0b8a2ada7e96e4ull },
+        { 0x01b9095856d04c52ull, 0x044bc8f12c236af5ull },
+    },
+    // minuscule
+    {
+        { 0x3d11f35976713db8ull, 0x638b3749a7ae8ad8ull },
+        { 0x38096fb45812587eull, 0xbcf9c709ccd579dbull },
+        { 0x9589eac33981fdb6ull, 0x67c640fcd513ea85ull },
+        { 0x7b38efbfe615dc94ull, 0x125f371b70d0dcc9ull },
+        { 0x0f9b497ab56f4f8full, 0x151baaeb1ff60a6full },
+        { 0x2341e69287890288ull, 0x2d1548122a9ba07dull },
+        { 0x1fc4a0f0cc9b5b74ull, 0x70b2403d42b61645ull },
+    },
+};
+} // namespace
+
+TEST (TrancheEmpreinte, SortieIdentiqueBitABit)
+{
+    const auto table = scenes();
+    ASSERT_EQ (table.size(), std::size (attendues));
+
+    bool toutEgal = true;
+    std::string releve = "constexpr std::uint64_t attendues[11][7][2] = {\n";
+    for (size_t s = 0; s < table.size(); ++s)
+    {
+        releve += "    // " + std::string (table[s].nom) + "\n    {\n";
+        for (size_t r = 0; r < std::size (cadences); ++r)
+        {
+            std::uint64_t references[2];
+            for (int nc = 1; nc <= 2; ++nc)
+            {
+                const auto lieu = [&] (int bloc)
+                {
+                    return std::string (table[s].nom) + " at " + std::to_string (cadences[r].frequence) + " Hz (forced factor "
+                           + std::to_string (cadences[r].facteurForce) + "), " + std::to_string (nc)
+                           + " channel(s), blocks of " + std::to_string (bloc);
+                };
+                references[nc - 1] = empreinte (table[s], cadences[r], nc, blocs[0], true);
+                const bool egal = references[nc - 1] == attendues[s][r][nc - 1];
+                EXPECT_TRUE (egal) << lieu (blocs[0]);
+                toutEgal = toutEgal && egal;
+
+                const auto sortie = empreinte (table[s], cadences[r], nc, blocs[0], false);
+                for (int bloc : blocs)
+                    if (bloc != blocs[0])
+                        EXPECT_EQ (empreinte (table[s], cadences[r], nc, bloc, false), sortie) << lieu (bloc);
+            }
+            char texte[64];
+            std::snprintf (texte, sizeof texte, "        { 0x%016llxull, 0x%016llxull },\n",
+                           (unsigned long long) references[0], (unsigned long long) references[1]);
+            releve += texte;
+        }
+        releve += "    },\n";
+    }
+    releve += "};\n";
+    if (! toutEgal)
+        std::printf ("Fingerprints of the chain as it now renders (blocks of %d):\n%s", blocs[0], releve.c_str());
+}
