@@ -1,3 +1,4 @@
+#include "tranche/Noyaux.h"
 #include "tranche/Tranche.h"
 
 #include <gtest/gtest.h>
@@ -12,9 +13,10 @@
 // The chain's output, bit for bit, against fingerprints recorded from it: a
 // 64-bit hash of the bytes of every output float and of the values the chain
 // offers its users, over a table of scenes, rates and channel counts, the
-// same for every host block size. Any change that is meant to leave the
-// sound as it is must keep them; a change of sound records them anew (the
-// failure prints the whole table as it now stands).
+// same for every host block size, with the kernels chosen for the processor;
+// and each set of kernels against the baseline one. Any change that is meant
+// to leave the sound as it is must keep them; a change of sound records them
+// anew (the failure prints the whole table as it now stands).
 namespace
 {
 struct Empreinte
@@ -344,8 +346,11 @@ TEST (TrancheEmpreinte, SortieIdentiqueBitABit)
 
                 const auto sortie = empreinte (table[s], cadences[r], nc, blocs[0], false);
                 for (int bloc : blocs)
-                    if (bloc != blocs[0])
-                        EXPECT_EQ (empreinte (table[s], cadences[r], nc, bloc, false), sortie) << lieu (bloc);
+                {
+                    if (bloc == blocs[0])
+                        continue;
+                    EXPECT_EQ (empreinte (table[s], cadences[r], nc, bloc, false), sortie) << lieu (bloc);
+                }
             }
             char texte[64];
             std::snprintf (texte, sizeof texte, "        { 0x%016llxull, 0x%016llxull },\n",
@@ -357,4 +362,35 @@ TEST (TrancheEmpreinte, SortieIdentiqueBitABit)
     releve += "};\n";
     if (! toutEgal)
         std::printf ("Fingerprints of the chain as it now renders (blocks of %d):\n%s", blocs[0], releve.c_str());
+}
+
+// Every set of kernels the processor can run gives the bits of the baseline
+// kernels, for every scene, rate, channel count and block size.
+TEST (TrancheEmpreinte, ChaqueJeuDInstructionsDonneLesMemesBits)
+{
+    const JeuInstructions enUsage = jeuEnUsage();
+    const JeuInstructions autres[] = { JeuInstructions::avx2 };
+    int essayes = 0;
+    for (const auto jeu : autres)
+    {
+        if (! jeuDisponible (jeu))
+            continue;
+        ++essayes;
+        for (const auto& scene : scenes())
+            for (const auto& cadence : cadences)
+                for (int nc = 1; nc <= 2; ++nc)
+                    for (int bloc : blocs)
+                    {
+                        ASSERT_TRUE (choisirJeu (JeuInstructions::base));
+                        const auto base = empreinte (scene, cadence, nc, bloc, true);
+                        ASSERT_TRUE (choisirJeu (jeu));
+                        EXPECT_EQ (empreinte (scene, cadence, nc, bloc, true), base)
+                            << "kernels " << (int) jeu << ", " << scene.nom << " at " << cadence.frequence
+                            << " Hz (forced factor " << cadence.facteurForce << "), " << nc
+                            << " channel(s), blocks of " << bloc;
+                    }
+    }
+    EXPECT_TRUE (choisirJeu (enUsage));
+    if (essayes == 0)
+        GTEST_SKIP() << "this processor has only the baseline kernels";
 }

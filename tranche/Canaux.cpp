@@ -1,4 +1,5 @@
 #include "tranche/BancVoies.h"
+#include "tranche/Noyaux.h"
 #include "tranche/Paire.h"
 #include "tranche/Tranche.h"
 
@@ -50,7 +51,7 @@ void Tranche::traiterCanaux (float* const* canaux, int n, int phase)
         monter (c, n);
     }
 
-    traiterPreampli<V> (n);
+    noyaux().preampli[nc - 1] (*this, n);
 
     for (int c = 0; c < nc; ++c)
     {

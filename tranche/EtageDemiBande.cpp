@@ -1,6 +1,8 @@
 #include "tranche/EtageDemiBande.h"
 
 #include "tranche/Elementaires.h"
+#include "tranche/Noyaux.h"
+#include "tranche/Vecteurs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -69,7 +71,7 @@ namespace
 // Largest ring length (2n + 2 with n = 44) and the window a call reads:
 // the ring's history followed by the new inputs, padded for the last group.
 constexpr int anneauMax = 90;
-constexpr int fenetreMax = anneauMax + EtageDemiBande::entreesMax + 4;
+constexpr int fenetreMax = anneauMax + EtageDemiBande::entreesMax + 8;
 
 // x, or 0 where |x| < 1e-30.
 inline __m128 eteindre (__m128 x)
@@ -78,48 +80,16 @@ inline __m128 eteindre (__m128 x)
     return _mm_andnot_ps (_mm_cmplt_ps (magnitude, _mm_set1_ps (1e-30f)), x);
 }
 
-// Four outputs i..i+3 of sum_k c_k (w[2n+1+i-k] + w[i+k]), each summed in
-// order of k, with `groupes` such quads side by side so that their additions
-// overlap.
-template <int groupes>
-inline void sommesSymetriques (const float* w, const float* c, int n, int i, __m128* acc)
-{
-    for (int g = 0; g < groupes; ++g)
-        acc[g] = _mm_setzero_ps();
-
-    const float* haut = w + 2 * n + 1 + i;
-    const float* bas = w + i;
-    for (int k = 0; k <= n; ++k)
-    {
-        const __m128 ck = _mm_set1_ps (c[k]);
-        for (int g = 0; g < groupes; ++g)
-        {
-            const __m128 paire = _mm_add_ps (_mm_loadu_ps (haut + 4 * g - k), _mm_loadu_ps (bas + 4 * g + k));
-            acc[g] = _mm_add_ps (acc[g], _mm_mul_ps (ck, paire));
-        }
-    }
-}
-
-// Runs `ecrire` (i, quad) over every quad of outputs 0..nombre-1, four quads
-// at a time where possible. Outputs past `nombre` in the last quad are
-// computed from padding and must be dropped by `ecrire`.
+// Runs `ecrire` (i, quad) over every quad of sums 0..nombre-1 of the window
+// w. Outputs past `nombre` in the last quad come from padding and must be
+// dropped by `ecrire`.
 template <typename Ecriture>
-void parcourir (const float* w, const float* c, int n, int nombre, Ecriture&& ecrire)
+void parcourir (const float* w, const std::vector<float>& c, int n, int nombre, Ecriture&& ecrire)
 {
-    int i = 0;
-    for (; i + 16 <= nombre; i += 16)
-    {
-        __m128 acc[4];
-        sommesSymetriques<4> (w, c, n, i, acc);
-        for (int g = 0; g < 4; ++g)
-            ecrire (i + 4 * g, acc[g]);
-    }
-    for (; i < nombre; i += 4)
-    {
-        __m128 acc[1];
-        sommesSymetriques<1> (w, c, n, i, acc);
-        ecrire (i, acc[0]);
-    }
+    alignas (32) float sommes[EtageDemiBande::entreesMax + 8];
+    noyaux().sommesSymetriques (w, c.data(), n, nombre, sommes);
+    for (int i = 0; i < nombre; i += 4)
+        ecrire (i, _mm_load_ps (sommes + i));
 }
 
 // n floats from source to destination (short copies, inline).
@@ -138,7 +108,7 @@ float* commencerFenetre (float* fenetre, const std::vector<float>& anneau, int p
 {
     copier (fenetre, anneau.data() + pos + 1, longueur - 1);
     float* suite = fenetre + longueur - 1;
-    std::fill (suite + nbNouveaux, suite + nbNouveaux + 4, 0.0f);
+    std::fill (suite + nbNouveaux, suite + nbNouveaux + 8, 0.0f);
     return suite;
 }
 
@@ -182,7 +152,7 @@ void EtageDemiBande::interpoler (int canal, const float* source, float* destinat
     // The even phase is the filtered sum, the odd phase the input n samples
     // back (the centre tap).
     const float* centre = fenetre + n + 1;
-    parcourir (fenetre, coefficients.data(), n, nbSource, [&] (int i, __m128 pairs)
+    parcourir (fenetre, coefficients, n, nbSource, [&] (int i, __m128 pairs)
     {
         pairs = eteindre (pairs);
         const __m128 impairs = eteindre (_mm_loadu_ps (centre + i));
@@ -220,7 +190,7 @@ void EtageDemiBande::decimer (int canal, const float* source, float* destination
 
     // The odd input n + 1 outputs back is the centre term.
     const __m128 demi = _mm_set1_ps (0.5f);
-    parcourir (pairs, coefficients.data(), n, nbDestination, [&] (int j, __m128 acc)
+    parcourir (pairs, coefficients, n, nbDestination, [&] (int j, __m128 acc)
     {
         const __m128 y = _mm_mul_ps (demi, _mm_add_ps (acc, _mm_loadu_ps (impairs + j)));
         stockerPartiel (destination + j, eteindre (y), std::min (nbDestination - j, 4));
@@ -228,4 +198,51 @@ void EtageDemiBande::decimer (int canal, const float* source, float* destination
 
     reecrireAnneau (e.decimation, e.posDecimation, longueur, nouveauxPairs + nbDestination, nbDestination);
     reecrireAnneau (e.centre, e.posCentre, longueurCentre, nouveauxImpairs + nbDestination, nbDestination);
+}
+
+namespace
+{
+// `groupes` vectors of sums from output i on, side by side so that their
+// additions overlap, each lane summed in order of k.
+template <typename F, int groupes>
+__attribute__ ((always_inline)) inline void sommesGroupees (const float* w, const float* c, int n, int i, float* sorties)
+{
+    constexpr int L = (int) (sizeof (F) / sizeof (float));
+    F acc[(std::size_t) groupes];
+    for (int g = 0; g < groupes; ++g)
+        acc[g] = F {};
+
+    const float* haut = w + 2 * n + 1 + i;
+    const float* bas = w + i;
+    for (int k = 0; k <= n; ++k)
+    {
+        const F ck = diffuser<F> (c[k]);
+        for (int g = 0; g < groupes; ++g)
+            acc[g] = acc[g] + ck * (chargerVecteur<F> (haut + L * g - k) + chargerVecteur<F> (bas + L * g + k));
+    }
+    for (int g = 0; g < groupes; ++g)
+        rangerVecteur (sorties + i + L * g, acc[g]);
+}
+
+template <typename F>
+__attribute__ ((always_inline)) inline void sommesToutes (const float* w, const float* c, int n, int nombre, float* sorties)
+{
+    constexpr int L = (int) (sizeof (F) / sizeof (float));
+    int i = 0;
+    for (; i + 4 * L <= nombre; i += 4 * L)
+        sommesGroupees<F, 4> (w, c, n, i, sorties);
+    for (; i < nombre; i += L)
+        sommesGroupees<F, 1> (w, c, n, i, sorties);
+}
+} // namespace
+
+void sommesSymetriquesBase (const float* w, const float* c, int n, int nombre, float* sorties)
+{
+    sommesToutes<Flottants4> (w, c, n, nombre, sorties);
+}
+
+__attribute__ ((target ("avx2"))) void sommesSymetriquesAvx2 (const float* w, const float* c, int n, int nombre,
+                                                              float* sorties)
+{
+    sommesToutes<Flottants8> (w, c, n, nombre, sorties);
 }

@@ -1,4 +1,6 @@
+#include "tranche/Noyaux.h"
 #include "tranche/Paire.h"
+#include "tranche/Quadruple.h"
 #include "tranche/Tangente.h"
 #include "tranche/Tranche.h"
 
@@ -27,22 +29,37 @@ void Tranche::concevoirPreampli()
     kTransfoSortie[1] = 188.0;
 }
 
+namespace
+{
+// The values of the channels of V at one top-rate sample, in a row of
+// doubles laid out sample after sample (channel after channel within one).
+inline double lireVoies (const double* p, double) { return *p; }
+inline Paire lireVoies (const double* p, Paire) { return _mm_loadu_pd (p); }
+inline void rangerVoies (double* p, double x) { *p = x; }
+inline void rangerVoies (double* p, Paire x) { _mm_storeu_pd (p, x.v); }
+} // namespace
+
 // The preamplifier at the top rate, in place on the top scratch buffer, for
 // the first channel (V = double) or both side by side (V = Paire): input gain,
 // 8 Hz high-pass, input transformer, asymmetric tanh amplifier, back to unity
 // gain, 4 Hz DC blocker and the 50 kHz and 45 kHz band limit. The colour of
 // each host sample goes to `couleurs`.
 //
-// The transformer's integrator is a long chain of dependent operations from
-// one sample to the next. The rest is cut into short parts, each run one host
-// sample behind the one before it in the same loop, so that the processor
-// overlaps them with that chain: round j runs the transformer on host sample
-// j, the exponential on j - 1, the tanh on j - 2, the amplifier's output and
-// colour on j - 3 and the DC blocker and band limit on j - 4. Every sample
-// goes through the same operations in the same order as it would alone.
-template <typename V>
+// The 8 Hz high-pass and the transformer's integrator are one long chain of
+// dependent operations from one sample to the next; the colour smoothing,
+// the DC blocker and the band limit are shorter chains. Between them, the
+// tanh amplifier, its division and the colour terms depend on nothing but
+// their own sample: they run four lanes at a time (two samples of a pair,
+// four of one channel). The three parts run in the same loop one host sample
+// apart, so that the processor overlaps them: round j runs the transformer
+// on host sample j, the amplifier on j - 1, and the colour, DC blocker and
+// band limit on j - 2. Every sample goes through the same operations in the
+// same order as it would alone.
+template <typename V, typename Q>
 void Tranche::traiterPreampli (int nbHote)
 {
+    constexpr int nc = nombreVoies<V>;
+    constexpr int parQuadruple = 4 / nc;    // top-rate samples in four lanes
     const int F = facteur;
     const int haut = (nbEtages - 2) % 2;
     float* const s0 = tampon (haut, 0);
@@ -57,34 +74,39 @@ void Tranche::traiterPreampli (int nbHote)
     V lp1[2] = { rassembler<V> (e0.passeBas1[0], e1.passeBas1[0]), rassembler<V> (e0.passeBas1[1], e1.passeBas1[1]) };
     V lp2[2] = { rassembler<V> (e0.passeBas2[0], e1.passeBas2[0]), rassembler<V> (e0.passeBas2[1], e1.passeBas2[1]) };
     const V kEntree = rassembler<V> (kTransfoEntree[0], kTransfoEntree[1]);
-    const V asym = rassembler<V> (asymetrie[0], asymetrie[1]);
     const V kHp = svfPasseHaut8.k, gT = gTransfo, gDc = gPasseHaut4, cCouleur = coefCouleur;
     const V hpA1 = svfPasseHaut8.a1, hpA2 = svfPasseHaut8.a2, hpA3 = svfPasseHaut8.a3;
     const V b1A1 = svfPasseBas1.a1, b1A2 = svfPasseBas1.a2, b1A3 = svfPasseBas1.a3;
     const V b2A1 = svfPasseBas2.a1, b2A2 = svfPasseBas2.a2, b2A3 = svfPasseBas2.a3;
 
-    double fractions[16];
+    // Per top-rate sample m, in the lanes' layout: the interpolation
+    // fraction (m + 1) / F, and the amplifier's asymmetry of each lane.
+    alignas (32) double fractions[32], asymetries[4];
     for (int m = 0; m < F; ++m)
-        fractions[m] = (m + 1.0) / F;
+        for (int c = 0; c < nc; ++c)
+            fractions[m * nc + c] = (m + 1.0) / F;
+    for (int l = 0; l < 4; ++l)
+        asymetries[l] = asymetrie[l % nc];
+    const Q asym = Q::charger (asymetries);
 
-    // Values handed from one part to the next, for the last four host
-    // samples (slot j & 3), per top-rate sample.
-    V hs[4][16], zs[4][16], as[4][16], es[4][16], ts[4][16], os[4][16];
+    // Handed from one part to the next, for the last three host samples
+    // (slot j % 3), in the lanes' layout: the high-passed input h and the
+    // tanh's argument z from the transformer, the distortion d and the
+    // amplifier's output o at unity gain from the amplifier.
+    alignas (32) double hs[3][32], zs[3][32], ds[3][32], os[3][32];
 
-    constexpr int nbParties = 5;
+    constexpr int nbParties = 3;
     for (int j = 0; j < nbHote + nbParties - 1; ++j)
     {
         const bool transformer = j < nbHote;
-        const bool exponentier = j >= 1 && j - 1 < nbHote;
-        const bool tangenter = j >= 2 && j - 2 < nbHote;
-        const bool amplifier = j >= 3 && j - 3 < nbHote;
-        const bool limiter = j >= 4;
+        const bool amplifier = j >= 1 && j - 1 < nbHote;
+        const bool limiter = j >= 2;
 
         // Per host sample: the input gain's ends and the transformer's
-        // constant for j, the inverse gain's ends and the colour weight for
-        // j - 3.
-        double g0 = 0.0, g1 = 0.0, inverse0 = 0.0, inverse1 = 0.0;
+        // constant for j, the inverse gain's ends for j - 1.
+        double g0 = 0.0, g1 = 0.0;
         V kIn = 0.0;
+        Q inverse0 = 0.0, inverse1 = 0.0;
         if (transformer)
         {
             g0 = gainEntree[j];
@@ -93,71 +115,63 @@ void Tranche::traiterPreampli (int nbHote)
         }
         if (amplifier)
         {
-            inverse0 = 1.0 / gainEntree[j - 3];
-            inverse1 = 1.0 / gainEntree[j - 2];
+            inverse0 = 1.0 / gainEntree[j - 1];
+            inverse1 = 1.0 / gainEntree[j];
         }
 
-        V* const hJ = hs[j & 3];
-        V* const zJ = zs[j & 3];
-        V* const zJ1 = zs[(j - 1) & 3];
-        V* const aJ1 = as[(j - 1) & 3];
-        V* const eJ1 = es[(j - 1) & 3];
-        V* const zJ2 = zs[(j - 2) & 3];
-        V* const aJ2 = as[(j - 2) & 3];
-        V* const eJ2 = es[(j - 2) & 3];
-        V* const tJ2 = ts[(j - 2) & 3];
-        V* const hJ3 = hs[(j - 3) & 3];
-        V* const tJ3 = ts[(j - 3) & 3];
-        V* const oJ3 = os[(j - 3) & 3];
-        V* const oJ4 = os[(j - 4) & 3];
+        double* const hJ = hs[j % 3];
+        double* const zJ = zs[j % 3];
+        const double* const hJ1 = hs[(j + 2) % 3];
+        const double* const zJ1 = zs[(j + 2) % 3];
+        double* const dJ1 = ds[(j + 2) % 3];
+        double* const oJ1 = os[(j + 2) % 3];
+        const double* const dJ2 = ds[(j + 1) % 3];
+        const double* const oJ2 = os[(j + 1) % 3];
         V somme = 0.0;
 
-        for (int m = 0; m < F; ++m)
+        for (int debut = 0; debut < F; debut += parQuadruple)
         {
-            if (limiter)
-            {
-                V o = oJ4[m];
-                o -= filtrerUnPole (gDc, passeHaut4, o);
-                V bp;
-                etapeSvf (b1A1, b1A2, b1A3, lp1[0], lp1[1], o, bp, o);
-                etapeSvf (b2A1, b2A2, b2A3, lp2[0], lp2[1], o, bp, o);
-                ecrireCanaux (eteindreVoies (o), s0, s1, (j - 4) * F + m);
-            }
+            if (transformer)
+                for (int m = debut; m < debut + parQuadruple; ++m)
+                {
+                    const double g = g0 + (g1 - g0) * fractions[m * nc];
+                    const V x = V (g) * lireCanaux<V> (s0, s1, j * F + m);
+                    V bp, lp;
+                    etapeSvf (hpA1, hpA2, hpA3, hp8[0], hp8[1], x, bp, lp);
+                    const V h = x - kHp * bp - lp;
+                    const V y = saturerCubique (h, flux, gT, kIn);
+                    rangerVoies (hJ + m * nc, h);
+                    rangerVoies (zJ + m * nc, h - kIn * (y * y * y));
+                }
             if (amplifier)
             {
-                const double gi = inverse0 + (inverse1 - inverse0) * fractions[m];
-                const V t = tJ3[m];
-                const V ta = t / (V (1.0) + asym * t);
-                const V d = (ta - hJ3[m]) * V (gi);
-                lissage += (d - lissage) * cCouleur;
-                somme += (d - lissage) * (d - lissage);
-                oJ3[m] = ta * V (gi);
+                const int l = debut * nc;
+                const Q gi = inverse0 + (inverse1 - inverse0) * Q::charger (fractions + l);
+                const Q t = tangenteHyperboliqueSimple (Q::charger (zJ1 + l));
+                const Q ta = t / (Q (1.0) + asym * t);
+                ((ta - Q::charger (hJ1 + l)) * gi).ranger (dJ1 + l);
+                (ta * gi).ranger (oJ1 + l);
             }
-            if (tangenter)
-                tJ2[m] = tangenteDepuisExponentielle (zJ2[m], aJ2[m], eJ2[m]);
-            if (exponentier)
-            {
-                const V a = argumentTangente (zJ1[m]);
-                aJ1[m] = a;
-                eJ1[m] = exponentielleDouble (a);
-            }
-            if (transformer)
-            {
-                const double g = g0 + (g1 - g0) * fractions[m];
-                const V x = V (g) * lireCanaux<V> (s0, s1, j * F + m);
-                V bp, lp;
-                etapeSvf (hpA1, hpA2, hpA3, hp8[0], hp8[1], x, bp, lp);
-                const V h = x - kHp * bp - lp;
-                const V y = saturerCubique (h, flux, gT, kIn);
-                hJ[m] = h;
-                zJ[m] = h - kIn * (y * y * y);
-            }
+            if (limiter)
+                for (int m = debut; m < debut + parQuadruple; ++m)
+                {
+                    const V d = lireVoies (dJ2 + m * nc, V {});
+                    lissage += (d - lissage) * cCouleur;
+                    somme += (d - lissage) * (d - lissage);
+
+                    V o = lireVoies (oJ2 + m * nc, V {});
+                    o -= filtrerUnPole (gDc, passeHaut4, o);
+                    V bp;
+                    etapeSvf (b1A1, b1A2, b1A3, lp1[0], lp1[1], o, bp, o);
+                    etapeSvf (b2A1, b2A2, b2A3, lp2[0], lp2[1], o, bp, o);
+                    ecrireCanaux (eteindreVoies (o), s0, s1, (j - 2) * F + m);
+                }
         }
 
-        if (amplifier)
+        if (limiter)
         {
-            const double wa = poidsActif[j - 2];
-            disperser (somme / V ((double) F) * V (wa * wa), couleurs[0][j - 3], couleurs[1][j - 3]);
+            const double wa = poidsActif[j - 1];
+            disperser (somme / V ((double) F) * V (wa * wa), couleurs[0][j - 2], couleurs[1][j - 2]);
         }
     }
 
@@ -172,5 +186,13 @@ void Tranche::traiterPreampli (int nbHote)
     }
 }
 
-template void Tranche::traiterPreampli<double> (int);
-template void Tranche::traiterPreampli<Paire> (int);
+// The same loop built for each processor: for the baseline, and with AVX2
+// (without FMA) where the processor has it. Everything it calls is inlined,
+// so that it is all built for the same processor.
+#define WYX_PREAMPLI(nom, attributs, V, Q) \
+    attributs void nom (Tranche& tranche, int nbHote) { tranche.traiterPreampli<V, Q> (nbHote); }
+
+WYX_PREAMPLI (preampliMonoBase, __attribute__ ((flatten)), double, DeuxPaires)
+WYX_PREAMPLI (preampliStereoBase, __attribute__ ((flatten)), Paire, DeuxPaires)
+WYX_PREAMPLI (preampliMonoAvx2, __attribute__ ((flatten, target ("avx2"))), double, Quadruple)
+WYX_PREAMPLI (preampliStereoAvx2, __attribute__ ((flatten, target ("avx2"))), Paire, Quadruple)

@@ -138,6 +138,12 @@ public:
     double couleurs[2][32] = {};    // colour of each host sample of the piece, per channel
     GainDecibels gainPoussee, gainSortieLineaire, gainAppoint;
 
+    // The preamplifier over the piece's nbHote host samples, for the first
+    // channel (V = double) or both (V = Paire), with Q for the work it does
+    // four lanes at a time (tranche/Quadruple.h); run through the kernel
+    // chosen for the processor (tranche/Noyaux.h).
+    template <typename V, typename Q> void traiterPreampli (int nbHote);
+
     // Values offered to the users of the chain.
     double energieCouleur = 0.0;
     double energieSignal = 0.0;
@@ -162,7 +168,6 @@ private:
     template <typename V> void traiterCanaux (float* const* canaux, int n, int phase);
     void monter (int canal, int n);
     void descendre (int canal, int n);
-    template <typename V> void traiterPreampli (int nbHote);
     template <typename V> void traiterDeuxFois (int n, int phase, double (&energies)[2]);
     template <typename V> void gainsAutomatiques (int n, double* appoints);
     void melanger (float* const* canaux, int nbCanauxTroncon, int i, double gainDb);

@@ -1,0 +1,46 @@
+#pragma once
+
+// The inner loops that have a faster form on processors with AVX2. Every
+// form does the same IEEE operations in the same order (no fused
+// multiply-add anywhere), so all of them give the same bits; the form is
+// chosen once from the processor's features, and the tests may force
+// another that the processor has.
+
+class Tranche;
+
+enum class JeuInstructions
+{
+    base,   // x86-64 with SSE2
+    avx2,
+};
+
+struct Noyaux
+{
+    // sorties[i] = the sum over k = 0..n, in that order, of
+    // c[k] (w[2n + 1 + i - k] + w[i + k]), for i = 0 .. nombre - 1; w is read
+    // up to 8 samples past w[2n + nombre], padding whose sums are dropped.
+    void (*sommesSymetriques) (const float* w, const float* c, int n, int nombre, float* sorties);
+
+    // The preamplifier over nbHote host samples: [0] the first channel alone,
+    // [1] both side by side.
+    void (*preampli[2]) (Tranche& tranche, int nbHote);
+};
+
+// The kernels in use.
+const Noyaux& noyaux();
+
+bool jeuDisponible (JeuInstructions jeu);
+JeuInstructions jeuEnUsage();
+
+// Uses the kernels of `jeu` from now on; false, and nothing changes, when
+// the processor lacks it.
+bool choisirJeu (JeuInstructions jeu);
+
+// The kernels of each form, defined beside the code they speed up; the AVX2
+// ones must only run where jeuDisponible (avx2).
+void sommesSymetriquesBase (const float* w, const float* c, int n, int nombre, float* sorties);
+void sommesSymetriquesAvx2 (const float* w, const float* c, int n, int nombre, float* sorties);
+void preampliMonoBase (Tranche& tranche, int nbHote);
+void preampliStereoBase (Tranche& tranche, int nbHote);
+void preampliMonoAvx2 (Tranche& tranche, int nbHote);
+void preampliStereoAvx2 (Tranche& tranche, int nbHote);
