@@ -11,14 +11,12 @@
 typedef float Flottants4 __attribute__ ((vector_size (16)));
 typedef float Flottants8 __attribute__ ((vector_size (32)));
 
-// The vector of `F` with every lane x.
+// The vector of `F` with every lane x (lane 0 copied to all: one shuffle).
 template <typename F>
 inline F diffuser (float x)
 {
-    F v;
-    for (int i = 0; i < (int) (sizeof (F) / sizeof (float)); ++i)
-        v[i] = x;
-    return v;
+    using Indices = decltype (F {} < F {});
+    return __builtin_shuffle (F { x }, Indices {});
 }
 
 template <typename F>
