@@ -1,3 +1,5 @@
+#include "bench/LectureHote.h"
+#include "bench/TempsProcesseur.h"
 #include "editor/ConsoleEditor.h"
 #include "editor/widgets/Ecran.h"
 #include "processor/ConsoleProcessor.h"
@@ -5,8 +7,6 @@
 #include <benchmark/benchmark.h>
 #include <juce_dsp/juce_dsp.h>
 
-#include <cmath>
-#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -22,26 +22,15 @@
 // run.
 namespace
 {
-constexpr int echantillonsParTic = 1584;
 constexpr double periodeTic = 0.033;
-
-double tempsProcesseur()
-{
-    timespec t;
-    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
-    return (double) t.tv_sec + 1e-9 * (double) t.tv_nsec;
-}
 
 struct Lecture
 {
     // The framework's GUI side, for as long as the reading lasts.
     juce::ScopedJuceInitialiser_GUI cadre;
     ConsoleProcessor p;
+    LectureHote son { p };
     std::unique_ptr<ConsoleEditor> editeur;
-    juce::AudioBuffer<float> bloc { 2, echantillonsParTic };
-    juce::MidiBuffer midi;
-    long echantillon = 0;
-    juce::Random alea { 3 };
 
     juce::dsp::FFT fft { ConsoleEditor::Ecran::ordreFft };
     std::vector<float> tampon = std::vector<float> (2 * ConsoleEditor::Ecran::tailleFft);
@@ -49,31 +38,19 @@ struct Lecture
 
     Lecture()
     {
-        p.setRateAndBufferSizeDetails (48000.0, echantillonsParTic);
-        p.prepareToPlay (48000.0, echantillonsParTic);
         editeur = std::make_unique<ConsoleEditor> (p);
         editeur->ecran = std::make_unique<ConsoleEditor::Ecran> (p);
         editeur->ecran->setBounds (0, 0, 388, 528);
         editeur->ecran->setVisible (true);
     }
 
-    void jouer()
-    {
-        for (int i = 0; i < echantillonsParTic; ++i, ++echantillon)
-        {
-            const float x = (float) (0.2 * std::sin (2.0 * juce::MathConstants<double>::pi * 1000.0 * (double) echantillon / 48000.0))
-                          + 0.02f * (alea.nextFloat() * 2.0f - 1.0f);
-            bloc.setSample (0, i, x);
-            bloc.setSample (1, i, x);
-        }
-        p.processBlock (bloc, midi);
-    }
+    void jouer() { son.jouer(); }
 
     // Two bare transforms of the display's size, for the reference.
     void mesurerFft()
     {
         for (size_t i = 0; i < (size_t) ConsoleEditor::Ecran::tailleFft; ++i)
-            tampon[i] = bloc.getSample (0, (int) (i % echantillonsParTic));
+            tampon[i] = son.bloc.getSample (0, (int) (i % LectureHote::echantillonsParTic));
         const double t0 = tempsProcesseur();
         for (int k = 0; k < 2; ++k)
             fft.performFrequencyOnlyForwardTransform (tampon.data(), true);

@@ -1,22 +1,25 @@
+#include "bench/LectureHote.h"
+#include "bench/TempsProcesseur.h"
 #include "editor/ConsoleEditor.h"
 #include "processor/ConsoleProcessor.h"
+#include "tests/EditeurEspion.h"
 
 #include <benchmark/benchmark.h>
 
-#include <ctime>
-
 // The editor's cost on the message thread: one full paint of the window
 // into a 720 x 800 picture, as the host's first paint or a theme switch
-// asks, and one tick of its 33 ms timer at rest. Counters: ms per paint or
-// per tick; for the paint, rapport = paint time / time of one gradient fill
-// of the same picture (the machine's own reference, measured in the same
-// run); for the tick, partCoeur = share of one core that a second of ticks
-// takes (1000 / 33 ticks; the Time column is that of a series of 1000
-// ticks). Times are the thread's own processor time, so
-// that other load on the machine counts as little as possible.
+// asks; one tick of its 33 ms timer at rest; and the open editor while the
+// host plays, that is one tick followed by the paint of what that tick
+// asked to repaint. Counters: ms per paint or per tick; rapport = that time
+// / time of one gradient fill of the same picture (the machine's own
+// reference, measured in the same run); partCoeur = share of one core that
+// a second of ticks takes (1000 / 33 ticks; for the tick at rest the Time
+// column is that of a series of 1000 ticks). Times are the thread's own
+// processor time.
 namespace
 {
 constexpr int ticsParSerie = 1000;
+constexpr double periodeTic = 0.033;
 
 const juce::ScopedJuceInitialiser_GUI& cadriciel()
 {
@@ -24,11 +27,17 @@ const juce::ScopedJuceInitialiser_GUI& cadriciel()
     return framework;
 }
 
-double tempsProcesseur()
+// One gradient fill of the whole window's picture, the reference.
+double tempsDegrade (juce::Image& image)
 {
-    timespec t;
-    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
-    return (double) t.tv_sec + 1e-9 * (double) t.tv_nsec;
+    const double t0 = tempsProcesseur();
+    {
+        juce::Graphics g (image);
+        g.setGradientFill (juce::ColourGradient (juce::Colours::black, 0.0f, 0.0f, juce::Colours::white,
+                                                 (float) ConsoleEditor::largeur, (float) ConsoleEditor::hauteur, false));
+        g.fillAll();
+    }
+    return tempsProcesseur() - t0;
 }
 
 void Editeur_PeintureComplete (benchmark::State& etat)
@@ -48,14 +57,7 @@ void Editeur_PeintureComplete (benchmark::State& etat)
             e.paintEntireComponent (g, false);
         }
         const double t = tempsProcesseur() - t0;
-        const double t1 = tempsProcesseur();
-        {
-            juce::Graphics g (image);
-            g.setGradientFill (juce::ColourGradient (juce::Colours::black, 0.0f, 0.0f, juce::Colours::white,
-                                                     (float) ConsoleEditor::largeur, (float) ConsoleEditor::hauteur, false));
-            g.fillAll();
-        }
-        reference += tempsProcesseur() - t1;
+        reference += tempsDegrade (image);
         peinture += t;
         etat.SetIterationTime (t);
         benchmark::DoNotOptimize (image.getPixelAt (100, 100));
@@ -89,9 +91,82 @@ void Editeur_TicDeMinuterie (benchmark::State& etat)
 
     const double parTic = secondes / ((double) etat.iterations() * ticsParSerie);
     etat.counters["ms"] = 1000.0 * parTic;
-    etat.counters["partCoeur"] = parTic * 1000.0 / 33.0;
+    etat.counters["partCoeur"] = parTic / periodeTic;
+}
+
+// The areas asked for since the last paint, painted the way a window does:
+// the whole editor with its children, clipped to their union.
+void peindreZonesRepeintes (EditeurEspion& e, juce::Image& fenetre)
+{
+    juce::RectangleList<int> zones;
+    for (const auto& zone : e.zonesRepeintes)
+        zones.add (zone);
+    e.zonesRepeintes.clear();
+    if (zones.isEmpty())
+        return;
+
+    juce::Graphics g (fenetre);
+    g.reduceClipRegion (zones);
+    e.paintEntireComponent (g, true);
+}
+
+// The editor on a window while the host plays 33 ms between two ticks
+// (untimed): one tick, then the paint of the areas it marked dirty (the
+// display at every tick while audio comes in). Extra counters: msTic and
+// msPeinture, the two parts of ms; pixels, the mean area painted per tick.
+void Editeur_OuvertPendantLaLecture (benchmark::State& etat)
+{
+    cadriciel();
+    ConsoleProcessor p;
+    p.membre.stopThread (3000);
+    LectureHote son (p);
+    EditeurEspion e (p);
+    e.stopTimer();
+    e.appliquerTheme (etat.range (0) != 0);
+    juce::Image fenetre (juce::Image::ARGB, ConsoleEditor::largeur, ConsoleEditor::hauteur, true);
+    juce::Image image (juce::Image::ARGB, ConsoleEditor::largeur, ConsoleEditor::hauteur, false);
+    {
+        juce::Graphics g (fenetre);
+        e.paintEntireComponent (g, true);
+    }
+
+    // Needles up, spectra risen and fonts loaded before timing.
+    for (int i = 0; i < 30; ++i)
+    {
+        son.jouer();
+        e.timerCallback();
+        peindreZonesRepeintes (e, fenetre);
+    }
+
+    double tics = 0.0, peintures = 0.0, reference = 0.0, pixels = 0.0;
+    for (auto _ : etat)
+    {
+        son.jouer();
+        const double t0 = tempsProcesseur();
+        e.timerCallback();
+        const double t1 = tempsProcesseur();
+        for (const auto& zone : e.zonesRepeintes)
+            pixels += (double) zone.getWidth() * zone.getHeight();
+        peindreZonesRepeintes (e, fenetre);
+        const double t2 = tempsProcesseur();
+        tics += t1 - t0;
+        peintures += t2 - t1;
+        etat.SetIterationTime (t2 - t0);
+        benchmark::DoNotOptimize (fenetre.getPixelAt (500, 300));
+        reference += tempsDegrade (image);
+    }
+
+    const double n = (double) etat.iterations();
+    etat.counters["msTic"] = 1000.0 * tics / n;
+    etat.counters["msPeinture"] = 1000.0 * peintures / n;
+    etat.counters["ms"] = 1000.0 * (tics + peintures) / n;
+    etat.counters["partCoeur"] = (tics + peintures) / n / periodeTic;
+    etat.counters["rapport"] = (tics + peintures) / reference;
+    etat.counters["pixels"] = pixels / n;
+    e.appliquerTheme (false);
 }
 } // namespace
 
 BENCHMARK (Editeur_PeintureComplete)->Arg (0)->Arg (1)->UseManualTime()->Unit (benchmark::kMillisecond);
 BENCHMARK (Editeur_TicDeMinuterie)->UseManualTime()->Unit (benchmark::kMillisecond);
+BENCHMARK (Editeur_OuvertPendantLaLecture)->Arg (0)->Arg (1)->UseManualTime()->Unit (benchmark::kMillisecond);

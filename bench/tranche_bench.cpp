@@ -1,3 +1,4 @@
+#include "bench/TempsProcesseur.h"
 #include "processor/ConsoleProcessor.h"
 #include "tranche/Tranche.h"
 
@@ -5,7 +6,6 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include <cmath>
-#include <ctime>
 #include <vector>
 
 // Cost of one stereo chain per second of audio, against the usual way of
@@ -34,13 +34,6 @@ std::vector<float> signalEssai (double frequence, int n, int canal)
         s[(size_t) i] = (float) (0.3 * std::sin (2.0 * juce::MathConstants<double>::pi * 220.0 * i / frequence)
                                  + 0.05 * (alea.nextFloat() * 2.0f - 1.0f));
     return s;
-}
-
-double tempsProcesseur()
-{
-    timespec t;
-    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
-    return (double) t.tv_sec + 1e-9 * (double) t.tv_nsec;
 }
 
 // Runs both on the same second of audio, block by block in turn, so that

@@ -52,34 +52,49 @@ void dessinerStatut (juce::Graphics& g, juce::Rectangle<int> s, const juce::Stri
 
 void ConsoleEditor::paint (juce::Graphics& g)
 {
+    // A repaint of one area (the display's, at every tick while audio
+    // plays) draws only the pieces that reach into it.
+    const auto zone = g.getClipBounds();
     const auto& pal = *paletteActive();
     g.fillAll (pal.fond);
     dessinerJoues (g);
 
     const auto e = zoneEntete;
-    dessinerLogo (g, { (float) e.getX(), (float) (e.getY() + e.getHeight() / 2) }, 15.0f, pal.logoNom, 1.0f,
-                  pal.logoDebut, pal.logoFin);
+    if (zone.intersects (e))
+    {
+        dessinerLogo (g, { (float) e.getX(), (float) (e.getY() + e.getHeight() / 2) }, 15.0f, pal.logoNom, 1.0f,
+                      pal.logoDebut, pal.logoFin);
 
-    g.setColour (pal.texteDiscret);
-    g.setFont (police (11.5f, juce::Font::plain));
-    g.drawText (texteUtf8 ("préampli + EQ de console à l'ancienne"),
-                juce::Rectangle<float> ((float) e.getX() + 91.0f, (float) e.getY(),
-                                        (float) std::max (0, std::max (0, e.getWidth() - 91) - 206),
-                                        (float) e.getHeight()),
-                juce::Justification::centredLeft, true);
+        g.setColour (pal.texteDiscret);
+        g.setFont (police (11.5f, juce::Font::plain));
+        g.drawText (texteUtf8 ("préampli + EQ de console à l'ancienne"),
+                    juce::Rectangle<float> ((float) e.getX() + 91.0f, (float) e.getY(),
+                                            (float) std::max (0, std::max (0, e.getWidth() - 91) - 206),
+                                            (float) e.getHeight()),
+                    juce::Justification::centredLeft, true);
+    }
 
-    dessinerPanneau (g);
-    dessinerStatut (g, zoneStatut, texteAuto, *processeur, pal);
+    // The panel's shadow reaches 1 px beyond its sides and 4 px below it.
+    const auto p = zonePanneau;
+    if (zone.intersects (juce::Rectangle<int> (p.getX() - 1, p.getY(), p.getWidth() + 2, p.getHeight() + 4)))
+        dessinerPanneau (g);
+    if (zone.intersects (zoneStatut))
+        dessinerStatut (g, zoneStatut, texteAuto, *processeur, pal);
 }
 
 void ConsoleEditor::dessinerJoues (juce::Graphics& g)
 {
     const auto w = (float) getWidth();
     const auto h = (float) getHeight();
+    const auto zone = g.getClipBounds();
 
     for (const bool gauche : { true, false })
     {
         const float x0 = gauche ? 0.0f : w - 14.0f;
+        // The grain's threads wander less than 4 px out of their cheek.
+        if (! zone.intersects (juce::Rectangle<float> (x0 - 4.0f, 0.0f, 22.0f, h).getSmallestIntegerContainer()))
+            continue;
+
         g.setGradientFill (juce::ColourGradient (juce::Colour (0xff6b4429), x0, 0.0f,
                                                  juce::Colour (0xff2f1c10), x0 + 14.0f, 0.0f, false));
         g.fillRect (juce::Rectangle<float> (x0, 0.0f, 14.0f, h));

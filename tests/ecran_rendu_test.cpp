@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace
@@ -303,6 +304,73 @@ TEST (EcranReperes, EqHorsToutEstDiscret)
         e.calculerCourbe();
         for (const auto& repere : e.reperes())
             EXPECT_EQ (repere.couleur, pal.palette.texteDiscret.withAlpha ((juce::uint8) 0x59)) << pal.nom << " " << repere.nom;
+    }
+}
+struct EtapeCouche
+{
+    const char* nom;
+    const Palette& palette;
+    bool eq, autoGain;
+};
+
+// The fixed layer is kept from one paint to the next: after each switch of
+// palette, of the EQ or of Auto Gain, the display that painted all the steps
+// before shows the same pixels as a new one painting that state first.
+TEST (EcranCouche, SuitLaPaletteEtLesBascules)
+{
+    const EtapeCouche etapes[] = {
+        { "sombre", paletteSombre, true, true },
+        { "claire", paletteClaire, true, true },
+        { "claire, EQ hors", paletteClaire, false, true },
+        { "claire, EQ hors, Auto Gain éteint", paletteClaire, false, false },
+        { "sombre, EQ hors, Auto Gain éteint", paletteSombre, false, false },
+        { "sombre, Auto Gain éteint", paletteSombre, true, false },
+        { "sombre encore", paletteSombre, true, true },
+    };
+    const auto amener = [] (BancEcran& b, const EtapeCouche& etape) {
+        b.regler ("eq", etape.eq ? 1.0f : 0.0f);
+        b.regler ("autoGain", etape.autoGain ? 1.0f : 0.0f);
+        b.tic (false);
+    };
+
+    BancEcran suivi;
+    reglerFort (suivi);
+    for (const auto& etape : etapes)
+    {
+        SCOPED_TRACE (etape.nom);
+        BancEcran neuf;
+        reglerFort (neuf);
+        amener (neuf, etape);
+        amener (suivi, etape);
+        const PaletteEssai choix (etape.palette);
+        EXPECT_TRUE (memesImages (rendreComposant (*suivi.ecran), rendreComposant (*neuf.ecran)));
+    }
+}
+
+// At each pixel scale the fixed layer is drawn at that scale: the display
+// painted through it equals both layers drawn straight into a picture of
+// that scale, text as sharp, also back at a scale it had before.
+TEST (EcranCouche, SuitLEchelleDesPixels)
+{
+    BancEcran b;
+    const PaletteEssai choix (paletteSombre);
+    // Needles up, spectra risen, a lamp lit.
+    std::find_if (std::begin (etats), std::end (etats), [] (const Etat& etat) { return juce::String (etat.nom) == "sinus"; })
+        ->amener (b);
+    auto& e = *b.ecran;
+    for (const float echelle : { 1.0f, 2.0f, 1.5f, 1.0f })
+    {
+        SCOPED_TRACE (echelle);
+        const auto rendu = e.createComponentSnapshot (e.getLocalBounds(), true, echelle);
+        juce::Image direct (juce::Image::ARGB, rendu.getWidth(), rendu.getHeight(), true);
+        {
+            juce::Graphics g (direct);
+            g.addTransform (juce::AffineTransform::scale (echelle));
+            e.dessinerCoucheFixe (g);
+            e.dessinerCoucheMobile (g);
+        }
+        ASSERT_EQ (rendu.getWidth(), juce::roundToInt (388.0f * echelle));
+        EXPECT_TRUE (memesImages (rendu, direct));
     }
 }
 } // namespace

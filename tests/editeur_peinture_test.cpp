@@ -189,6 +189,32 @@ TEST_F (PeintureEditeur, ChaquePeintureIdentique)
     EXPECT_TRUE (zoneDifferente (a, rendreComposant (autre)).isEmpty());
 }
 
+// A window repaints the areas asked for by painting the whole editor clipped
+// to them: whatever reaches into such an area is there as in a full paint,
+// also the grain wandering out of a cheek and the panel's shadow. (Where an
+// area's edge cuts a smoothed edge, the framework's clipping may round the
+// pixel one level apart.)
+TEST_F (PeintureEditeur, ZoneRepeinteCommeDansLaPeintureComplete)
+{
+    const auto complete = rendu (true);
+    const R zones[] = { e.zoneEcran, e.zoneStatut, e.zoneEntete, { 214, 106, 86, 114 }, { 14, 0, 4, 800 },
+                        { 702, 0, 4, 800 }, { 20, 730, 280, 14 }, { 100, 300, 420, 40 } };
+    for (const auto& zone : zones)
+    {
+        juce::Image image (juce::Image::ARGB, e.getWidth(), e.getHeight(), true);
+        {
+            juce::Graphics g (image);
+            g.reduceClipRegion (zone);
+            e.paintEntireComponent (g, true);
+        }
+        int differents = 0;
+        for (int y = zone.getY(); y < zone.getBottom(); ++y)
+            for (int x = zone.getX(); x < zone.getRight(); ++x)
+                differents += ecart (image.getPixelAt (x, y), complete.getPixelAt (x, y)) > 1 ? 1 : 0;
+        EXPECT_EQ (differents, 0) << zone.toString();
+    }
+}
+
 TEST_F (PeintureEditeur, LogoDansSonRectangle)
 {
     // The logo at (26, 29), height 15, covers (26, 17.75, 77.68, 22.5); the

@@ -8,6 +8,8 @@
 #include <array>
 #include <vector>
 
+struct Palette;
+
 // The screen right of the faceplate: the equaliser's response curve over the
 // live input and output spectra, two VU meters with PEAK lamps, and three
 // information rows. It reads the processor without locks; the editor's timer
@@ -74,10 +76,37 @@ public:
     // -0.02..1.12 (1.0 is +3 VU).
     static float angleAiguille (double position);
 
+    // The two layers of a paint. The fixed one changes only with the
+    // palette, the EQ and Auto Gain switches and the size: background and
+    // outline, titles, grids and scales, the meters' cases and dials, the
+    // rows' labels. The moving one goes over it: spectrum, curve and
+    // markers, lamps, needles and the glass over them, the rows' values.
+    void dessinerCoucheFixe (juce::Graphics& g);
+    void dessinerCoucheMobile (juce::Graphics& g);
+
+    // The fixed layer copied from `couche`, drawn into it again first when
+    // what it shows or the context's pixel scale changed; the rounded
+    // corners, where the page shows through, drawn directly.
+    void peindreCoucheFixe (juce::Graphics& g);
+
+    // Background and outline.
+    void dessinerFond (juce::Graphics& g);
+    // Title, EQ tag, frequency and level grids with their labels.
+    void dessinerGrille (juce::Graphics& g);
+    // Spectrum, curve and markers, clipped to the curve area.
     void dessinerCourbeEtSpectre (juce::Graphics& g);
+    // The fixed part of a meter, then its moving part.
+    void dessinerCadranVumetre (juce::Graphics& g, juce::Rectangle<float> R, int k);
     void dessinerVumetre (juce::Graphics& g, juce::Rectangle<float> R, int k);
+    // Information row k's area.
+    juce::Rectangle<float> ligneInfo (int k) const;
+    // A row's label, then its value; either may be empty.
     void dessinerLigneInfo (juce::Graphics& g, juce::Rectangle<float> ligne, const juce::String& libelle,
                             const juce::String& valeur, juce::Colour couleur);
+
+    // The curve's fill, glow and line outlines, laid out again only when
+    // the curve, its area, the EQ switch or the pixel scale changed.
+    void tracerCourbe (float echelle);
 
     ConsoleProcessor* processeur;
     juce::dsp::FFT fft { ordreFft };
@@ -102,6 +131,24 @@ public:
     juce::Rectangle<float> zoneVuEntree;
     juce::Rectangle<float> zoneVuSortie;
     juce::Rectangle<float> zoneInfo;
+
+    // The fixed layer at the pixel scale it was drawn for, and what it
+    // shows.
+    juce::Image couche;
+    float echelleCouche = 0.0f;
+    const Palette* paletteCouche = nullptr;
+    bool eqCouche = false;
+    bool autoGainCouche = false;
+
+    // The curve's outlines, and the curve, area, switch and scale they were
+    // laid out for.
+    juce::Path aireCourbe;
+    juce::Path haloCourbe;
+    juce::Path ligneCourbe;
+    std::vector<float> courbeTracee;
+    juce::Rectangle<float> zoneTracee;
+    bool eqTrace = false;
+    float echelleTrace = 0.0f;
 
 private:
     // The 4096 most recent samples of a ring ending at position p, oldest

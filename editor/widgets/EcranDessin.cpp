@@ -38,15 +38,15 @@ juce::String texteFrequenceGrille (float f)
 
 void ConsoleEditor::Ecran::paint (juce::Graphics& g)
 {
+    peindreCoucheFixe (g);
+    dessinerCoucheMobile (g);
+}
+
+void ConsoleEditor::Ecran::dessinerCoucheFixe (juce::Graphics& g)
+{
     const auto& palette = *paletteActive();
-    const float W = (float) getWidth(), H = (float) getHeight();
-
-    g.setGradientFill (juce::ColourGradient (palette.ecranHaut, 0.0f, 0.0f, palette.ecranBas, 0.0f, H, false));
-    g.fillRoundedRectangle (0.0f, 0.0f, W, H, 10.0f);
-    g.setColour (palette.bordEncadre);
-    g.drawRoundedRectangle (0.5f, 0.5f, std::max (W - 1.0f, 0.0f), std::max (H - 1.0f, 0.0f), 10.0f, 1.0f);
-
-    dessinerCourbeEtSpectre (g);
+    dessinerFond (g);
+    dessinerGrille (g);
 
     const auto& V = zoneVu;
     g.setColour (palette.titreEcran);
@@ -54,42 +54,68 @@ void ConsoleEditor::Ecran::paint (juce::Graphics& g)
     g.drawText (texteUtf8 ("VU-MÈTRES · 0 VU = −18 dBFS"), juce::Rectangle<float> (V.getX(), V.getY() - 18.0f, V.getWidth(), 12.0f),
                 juce::Justification::centredLeft, true);
 
-    dessinerVumetre (g, zoneVuEntree, 0);
-    dessinerVumetre (g, zoneVuSortie, 1);
+    dessinerCadranVumetre (g, zoneVuEntree, 0);
+    dessinerCadranVumetre (g, zoneVuSortie, 1);
 
     const auto& I = zoneInfo;
     g.setColour (palette.grille);
     g.drawHorizontalLine (juce::roundToInt (I.getY() - 4.0f), I.getX(), I.getRight());
     const auto lignes = lignesInfo();
     for (int k = 0; k < 3; ++k)
-    {
-        const auto& ligne = lignes[(size_t) k];
-        dessinerLigneInfo (g, { I.getX(), I.getY() + 19.0f * (float) k, I.getWidth(), 16.0f }, ligne.libelle, ligne.valeur,
-                           ligne.couleur);
-    }
+        dessinerLigneInfo (g, ligneInfo (k), lignes[(size_t) k].libelle, {}, lignes[(size_t) k].couleur);
+}
+
+void ConsoleEditor::Ecran::dessinerCoucheMobile (juce::Graphics& g)
+{
+    dessinerCourbeEtSpectre (g);
+    dessinerVumetre (g, zoneVuEntree, 0);
+    dessinerVumetre (g, zoneVuSortie, 1);
+
+    const auto lignes = lignesInfo();
+    for (int k = 0; k < 3; ++k)
+        dessinerLigneInfo (g, ligneInfo (k), {}, lignes[(size_t) k].valeur, lignes[(size_t) k].couleur);
+}
+
+juce::Rectangle<float> ConsoleEditor::Ecran::ligneInfo (int k) const
+{
+    const auto& I = zoneInfo;
+    return { I.getX(), I.getY() + 19.0f * (float) k, I.getWidth(), 16.0f };
+}
+
+void ConsoleEditor::Ecran::dessinerFond (juce::Graphics& g)
+{
+    const auto& palette = *paletteActive();
+    const float W = (float) getWidth(), H = (float) getHeight();
+    g.setGradientFill (juce::ColourGradient (palette.ecranHaut, 0.0f, 0.0f, palette.ecranBas, 0.0f, H, false));
+    g.fillRoundedRectangle (0.0f, 0.0f, W, H, 10.0f);
+    g.setColour (palette.bordEncadre);
+    g.drawRoundedRectangle (0.5f, 0.5f, std::max (W - 1.0f, 0.0f), std::max (H - 1.0f, 0.0f), 10.0f, 1.0f);
 }
 
 void ConsoleEditor::Ecran::dessinerLigneInfo (juce::Graphics& g, juce::Rectangle<float> ligne, const juce::String& libelle,
                                               const juce::String& valeur, juce::Colour couleur)
 {
-    g.setColour (paletteActive()->texteDiscret);
-    g.setFont (police (10.5f, juce::Font::plain));
-    g.drawText (libelle, ligne, juce::Justification::centredLeft, true);
-    g.setColour (couleur);
-    g.setFont (policeMono (11.0f, juce::Font::bold));
-    g.drawText (valeur, ligne, juce::Justification::centredRight, true);
+    if (libelle.isNotEmpty())
+    {
+        g.setColour (paletteActive()->texteDiscret);
+        g.setFont (police (10.5f, juce::Font::plain));
+        g.drawText (libelle, ligne, juce::Justification::centredLeft, true);
+    }
+    if (valeur.isNotEmpty())
+    {
+        g.setColour (couleur);
+        g.setFont (policeMono (11.0f, juce::Font::bold));
+        g.drawText (valeur, ligne, juce::Justification::centredRight, true);
+    }
 }
 
-void ConsoleEditor::Ecran::dessinerCourbeEtSpectre (juce::Graphics& g)
+void ConsoleEditor::Ecran::dessinerGrille (juce::Graphics& g)
 {
     const auto& palette = *paletteActive();
     const auto& r = reglages;
-    const float E = r.eq ? 1.0f : 0.35f;
     const float x0 = zoneCourbe.getX(), y0 = zoneCourbe.getY(), w = zoneCourbe.getWidth(), h = zoneCourbe.getHeight();
-    const float yMid = y0 + h / 2.0f;
     const auto X = [this] (float f) { return positionFrequence (zoneCourbe, f); };
     const auto Y = [this] (float d) { return hauteurNiveau (zoneCourbe, d); };
-    const auto hauteurSpectre = [&] (float s) { return y0 + h - juce::jlimit (0.0f, 1.0f, (s + 96.0f) / 96.0f) * 0.86f * h; };
 
     g.setColour (palette.titreEcran);
     g.setFont (policeGrasse (9.0f));
@@ -125,6 +151,57 @@ void ConsoleEditor::Ecran::dessinerCourbeEtSpectre (juce::Graphics& g)
         g.drawText (texteSigne (d, 0), juce::Rectangle<float> (x0 - 34.0f, Y ((float) d) - 6.0f, 28.0f, 12.0f),
                     juce::Justification::centredRight, true);
     }
+}
+
+void ConsoleEditor::Ecran::tracerCourbe (float echelle)
+{
+    if (courbe == courbeTracee && zoneCourbe == zoneTracee && reglages.eq == eqTrace && echelle == echelleTrace)
+        return;
+    courbeTracee = courbe;
+    zoneTracee = zoneCourbe;
+    eqTrace = reglages.eq;
+    echelleTrace = echelle;
+
+    const float x0 = zoneCourbe.getX(), yMid = zoneCourbe.getCentreY();
+    const int N = (int) courbe.size();
+    juce::Path ligne;
+    aireCourbe.clear();
+    aireCourbe.startNewSubPath (x0, yMid);
+    for (int i = 0; i < N; ++i)
+    {
+        const juce::Point<float> point (x0 + (float) i, hauteurNiveau (zoneCourbe, courbe[(size_t) i]));
+        if (i == 0)
+            ligne.startNewSubPath (point);
+        else
+            ligne.lineTo (point);
+        aireCourbe.lineTo (point);
+    }
+    aireCourbe.lineTo (x0 + (float) (N - 1), yMid);
+    aireCourbe.closeSubPath();
+
+    // The outlines the context would stroke at this scale.
+    juce::PathStrokeType (8.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded)
+        .createStrokedPath (haloCourbe, ligne, {}, echelle);
+    if (reglages.eq)
+    {
+        juce::PathStrokeType (2.2f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded)
+            .createStrokedPath (ligneCourbe, ligne, {}, echelle);
+    }
+    else
+    {
+        const float longueurs[] = { 5.0f, 4.0f };
+        juce::PathStrokeType (2.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt)
+            .createDashedStroke (ligneCourbe, ligne, longueurs, 2);
+    }
+}
+
+void ConsoleEditor::Ecran::dessinerCourbeEtSpectre (juce::Graphics& g)
+{
+    const auto& palette = *paletteActive();
+    const auto& r = reglages;
+    const float E = r.eq ? 1.0f : 0.35f;
+    const float x0 = zoneCourbe.getX(), y0 = zoneCourbe.getY(), w = zoneCourbe.getWidth(), h = zoneCourbe.getHeight();
+    const auto hauteurSpectre = [&] (float s) { return y0 + h - juce::jlimit (0.0f, 1.0f, (s + 96.0f) / 96.0f) * 0.86f * h; };
 
     const juce::Graphics::ScopedSaveState etat (g);
     g.reduceClipRegion (juce::roundToInt (x0), juce::roundToInt (y0), juce::roundToInt (w), juce::roundToInt (h));
@@ -152,39 +229,13 @@ void ConsoleEditor::Ecran::dessinerCourbeEtSpectre (juce::Graphics& g)
     if (courbe.empty())
         return;
 
-    const int N = (int) courbe.size();
-    juce::Path ligne, aire;
-    aire.startNewSubPath (x0, yMid);
-    for (int i = 0; i < N; ++i)
-    {
-        const juce::Point<float> point (x0 + (float) i, Y (courbe[(size_t) i]));
-        if (i == 0)
-            ligne.startNewSubPath (point);
-        else
-            ligne.lineTo (point);
-        aire.lineTo (point);
-    }
-    aire.lineTo (x0 + (float) (N - 1), yMid);
-    aire.closeSubPath();
-
+    tracerCourbe (g.getInternalContext().getPhysicalPixelScaleFactor());
     g.setColour (palette.accent.withAlpha (E * 0.13f));
-    g.fillPath (aire);
+    g.fillPath (aireCourbe);
     g.setColour (palette.accent.withAlpha (E * 0.16f));
-    g.strokePath (ligne, juce::PathStrokeType (8.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
-
+    g.fillPath (haloCourbe);
     g.setColour ((r.eq ? palette.courbe : palette.texteDiscret).withAlpha (! r.eq && palette.sombre ? 0.6f : 1.0f));
-    if (r.eq)
-    {
-        g.strokePath (ligne, juce::PathStrokeType (2.2f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
-    }
-    else
-    {
-        juce::Path tirets;
-        const float longueurs[] = { 5.0f, 4.0f };
-        juce::PathStrokeType (2.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt)
-            .createDashedStroke (tirets, ligne, longueurs, 2);
-        g.fillPath (tirets);
-    }
+    g.fillPath (ligneCourbe);
 
     g.setFont (policeGrasse (8.5f));
     for (const auto& repere : reperes())

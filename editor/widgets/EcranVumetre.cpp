@@ -31,6 +31,28 @@ juce::Rectangle<int> arrondi (juce::Rectangle<float> r)
              juce::roundToInt (r.getHeight()) };
 }
 
+// A meter in its area R: the face inside the case, the face's centre line
+// and bottom, the needle's pivot, the needle's length and the scale's
+// radius.
+struct GeometrieVu
+{
+    juce::Rectangle<float> face;
+    float cx, bas;
+    juce::Point<float> pivot;
+    float o, t;
+};
+
+GeometrieVu geometrieVu (juce::Rectangle<float> R)
+{
+    const juce::Rectangle<float> F (R.getX() + 4.0f, R.getY() + 4.0f, std::max (R.getWidth() - 8.0f, 0.0f),
+                                    std::max (R.getHeight() - 8.0f, 0.0f));
+    const float cx = F.getX() + F.getWidth() / 2.0f;
+    const float bas = F.getY() + F.getHeight();
+    const float o = std::min ((F.getWidth() / 2.0f - 13.0f) / (std::sin (juce::MathConstants<float>::pi / 4.0f) * 1.06f),
+                              0.78f * F.getHeight());
+    return { F, cx, bas, { cx, bas - 2.0f }, o, 0.82f * o };
+}
+
 void arc (juce::Graphics& g, juce::Point<float> P, float rayon, float de, float a, juce::Colour couleur, float epaisseur)
 {
     juce::Path p;
@@ -46,27 +68,22 @@ float ConsoleEditor::Ecran::angleAiguille (double position)
     return (float) ((x * 90.0 - 45.0) * juce::MathConstants<double>::pi / 180.0);
 }
 
-void ConsoleEditor::Ecran::dessinerVumetre (juce::Graphics& g, juce::Rectangle<float> R, int k)
+void ConsoleEditor::Ecran::dessinerCadranVumetre (juce::Graphics& g, juce::Rectangle<float> R, int k)
 {
     g.setColour (boitier);
     g.fillRoundedRectangle (R, 6.0f);
 
-    const juce::Rectangle<float> F (R.getX() + 4.0f, R.getY() + 4.0f, std::max (R.getWidth() - 8.0f, 0.0f),
-                                    std::max (R.getHeight() - 8.0f, 0.0f));
-    const float cx = F.getX() + F.getWidth() / 2.0f;
-    const float bas = F.getY() + F.getHeight();
-    const juce::Point<float> P (cx, bas - 2.0f);
-    g.setGradientFill (juce::ColourGradient (cadran.brighter (0.15f), cx, F.getY() + F.getHeight() / 4.0f,
-                                             cadran.darker (0.55f), F.getX(), bas, true));
+    const auto G = geometrieVu (R);
+    const auto& F = G.face;
+    g.setGradientFill (juce::ColourGradient (cadran.brighter (0.15f), G.cx, F.getY() + F.getHeight() / 4.0f,
+                                             cadran.darker (0.55f), F.getX(), G.bas, true));
     g.fillRoundedRectangle (F, 4.0f);
-
-    const float o = std::min ((F.getWidth() / 2.0f - 13.0f) / (std::sin (juce::MathConstants<float>::pi / 4.0f) * 1.06f),
-                              0.78f * F.getHeight());
-    const float t = 0.82f * o;
 
     const juce::Graphics::ScopedSaveState etat (g);
     g.reduceClipRegion (arrondi (F));
 
+    const auto P = G.pivot;
+    const float o = G.o, t = G.t;
     arc (g, P, t, angleVu (-20), angleVu (0), encre, 1.4f);
     arc (g, P, t, angleVu (0), juce::MathConstants<float>::pi / 4.0f, rouge, 3.2f);
 
@@ -80,21 +97,32 @@ void ConsoleEditor::Ecran::dessinerVumetre (juce::Graphics& g, juce::Rectangle<f
         if (v == -2 || v == -1 || v == 1)
             continue;
         g.drawText (texteSigne (v, 0),
-                    juce::Rectangle<float> (cx + 1.06f * o * std::sin (a) - 12.0f, P.y - 1.06f * o * std::cos (a) - 5.5f, 24.0f, 11.0f),
+                    juce::Rectangle<float> (G.cx + 1.06f * o * std::sin (a) - 12.0f, P.y - 1.06f * o * std::cos (a) - 5.5f, 24.0f, 11.0f),
                     juce::Justification::centred, true);
     }
 
     g.setColour (encre);
     g.setFont (policeGrasse (14.0f));
-    g.drawText ("VU", juce::Rectangle<float> (cx - 30.0f, bas - 44.0f, 60.0f, 18.0f), juce::Justification::centred, true);
-    dessinerSignature (g, { cx, bas - 21.0f }, 7.0f, encreDouce);
+    g.drawText ("VU", juce::Rectangle<float> (G.cx - 30.0f, G.bas - 44.0f, 60.0f, 18.0f), juce::Justification::centred, true);
+    dessinerSignature (g, { G.cx, G.bas - 21.0f }, 7.0f, encreDouce);
 
     g.setColour (encreDouce);
     g.setFont (policeGrasse (8.5f));
-    g.drawText (k == 0 ? "IN" : "OUT", juce::Rectangle<float> (F.getX() + 6.0f, bas - 16.0f, 40.0f, 11.0f),
+    g.drawText (k == 0 ? "IN" : "OUT", juce::Rectangle<float> (F.getX() + 6.0f, G.bas - 16.0f, 40.0f, 11.0f),
                 juce::Justification::centredLeft, true);
+}
 
-    const juce::Point<float> L (F.getRight() - 12.0f, bas - 11.0f);
+void ConsoleEditor::Ecran::dessinerVumetre (juce::Graphics& g, juce::Rectangle<float> R, int k)
+{
+    const auto G = geometrieVu (R);
+    const auto& F = G.face;
+    const auto P = G.pivot;
+    const float o = G.o;
+
+    const juce::Graphics::ScopedSaveState etat (g);
+    g.reduceClipRegion (arrondi (F));
+
+    const juce::Point<float> L (F.getRight() - 12.0f, G.bas - 11.0f);
     const bool allumee = maintienCrete[k] > 0;
     g.setColour (allumee ? rouge : lampeEteinte);
     g.fillEllipse (L.x - 3.5f, L.y - 3.5f, 7.0f, 7.0f);
@@ -106,7 +134,7 @@ void ConsoleEditor::Ecran::dessinerVumetre (juce::Graphics& g, juce::Rectangle<f
 
     g.setColour (juce::Colour (0xcc1d1a12));
     g.setFont (police (7.5f, juce::Font::bold));
-    g.drawText ("PEAK", juce::Rectangle<float> (F.getRight() - 54.0f, bas - 16.0f, 36.0f, 10.0f),
+    g.drawText ("PEAK", juce::Rectangle<float> (F.getRight() - 54.0f, G.bas - 16.0f, 36.0f, 10.0f),
                 juce::Justification::centredRight, true);
 
     const float a = angleAiguille (aiguille[k]);
@@ -118,7 +146,7 @@ void ConsoleEditor::Ecran::dessinerVumetre (juce::Graphics& g, juce::Rectangle<f
     g.drawLine (aiguilleTracee, 1.4f);
 
     g.setColour (encre);
-    g.fillEllipse (cx - 4.5f, P.y - 4.5f, 9.0f, 9.0f);
+    g.fillEllipse (G.cx - 4.5f, P.y - 4.5f, 9.0f, 9.0f);
 
     g.setGradientFill (juce::ColourGradient (juce::Colours::white.withAlpha ((juce::uint8) 0x38), F.getX(), F.getY(),
                                              juce::Colours::white.withAlpha ((juce::uint8) 0), F.getX(),
