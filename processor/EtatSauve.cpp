@@ -54,6 +54,11 @@ bool texteAcceptable (const char* t, std::size_t n)
     return true;
 }
 
+// Tag names match whatever their case, as the framework's own comparison
+// does; its comparison asserts on a match that differs in case, which a
+// block from outside may well hold.
+bool memeNom (const juce::XmlElement& e, const juce::String& nom) { return e.getTagName().equalsIgnoreCase (nom); }
+
 bool lireNombre (const juce::String& texte, double& valeur)
 {
     const auto s = texte.trim().toStdString();
@@ -95,15 +100,17 @@ void ConsoleProcessor::setStateInformation (const void* data, int sizeInBytes)
     juce::XmlDocument document (xmlTexte);
     const auto xml = document.getDocumentElement();
     const auto type = parametres.state.getType();
-    if (xml == nullptr || document.getLastParseError().isNotEmpty() || ! xml->hasTagName (type.toString())
+    if (xml == nullptr || document.getLastParseError().isNotEmpty() || ! memeNom (*xml, type.toString())
         || ! xmlTexte.trimEnd().endsWith ("</" + xml->getTagName() + ">"))
         return;
 
     // The last usable PARAM of each known identifier, in layout order.
     std::map<juce::String, double> valeurs;
-    for (const auto* e : xml->getChildWithTagNameIterator ("PARAM"))
+    for (const auto* e : xml->getChildIterator())
     {
         double v = 0.0;
+        if (! memeNom (*e, "PARAM"))
+            continue;
         const auto id = e->getStringAttribute ("id");
         if (lireNombre (e->getStringAttribute ("value"), v))
             valeurs[id] = v;

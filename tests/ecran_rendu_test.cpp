@@ -276,7 +276,7 @@ TEST (EcranReperes, SelonLesReglages)
         ASSERT_EQ (reperes.size(), c.noms.size()) << c.nom;
         for (size_t i = 0; i < reperes.size(); ++i)
         {
-            SCOPED_TRACE (juce::String (c.nom) + ", " + c.noms[i]);
+            SCOPED_TRACE (std::string (c.nom) + ", " + c.noms[i]);
             EXPECT_EQ (reperes[i].nom, c.noms[i]);
             // Unlit rings: the discreet text colour made fully opaque.
             EXPECT_EQ (reperes[i].couleur.getARGB(), c.actifs[i] ? 0xffeceab4u : 0xffeceff1u);

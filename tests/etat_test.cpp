@@ -171,10 +171,15 @@ TEST_F (Etat, LesEntitesNommeesSontLues)
     EXPECT_EQ (brut ("gainMicro"), 70.0f);
 }
 
-TEST_F (Etat, LaRacineEnMinusculesEstAcceptee)
+TEST_F (Etat, LesBalisesEnMinusculesSontAcceptees)
 {
-    restaurer (blocEtat (racine (parametre ("gainMicro", "70.0"), "consoleeq")));
-    EXPECT_EQ (brut ("gainMicro"), 70.0f);
+    const std::string minuscules = "<param id=\"gainMicro\" value=\"70.0\"/>";
+    for (const auto& xml : { racine (parametre ("gainMicro", "70.0"), "consoleeq"), racine (minuscules) })
+    {
+        regler ("gainMicro", 40);
+        restaurer (blocEtat (xml));
+        EXPECT_EQ (brut ("gainMicro"), 70.0f) << xml;
+    }
 }
 
 TEST_F (Etat, UneLongueurTropGrandeEstCoupeeAuxOctetsPresents)
@@ -212,7 +217,9 @@ TEST_F (Etat, SeulesLesValeursUtilisablesSontPrises)
     // The next save carries one element per parameter.
     juce::MemoryBlock b;
     p->getStateInformation (b);
-    const auto xml = b.toString();
+    // The text after the binary wrapping's header, without its final zero.
+    const auto xml = juce::String::fromUTF8 (static_cast<const char*> (b.getData()) + 8, (int) b.getSize() - 9);
+    EXPECT_GE (xml.indexOf ("passeHaut"), 0);
     EXPECT_EQ (xml.indexOf ("passeHaut"), xml.lastIndexOf ("passeHaut"));
 }
 

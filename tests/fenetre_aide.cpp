@@ -308,8 +308,16 @@ bool changerTheme (const juce::String& nom)
 {
     const juce::File fichier (juce::SystemStats::getEnvironmentVariable ("WYX_XSETTINGS", {}));
     const auto pid = juce::SystemStats::getEnvironmentVariable ("WYX_XSETTINGS_PID", {}).getIntValue();
-    return fichier.existsAsFile() && pid > 0 && fichier.replaceWithText ("Net/ThemeName \"" + nom + "\"\n")
-        && kill (pid, SIGHUP) == 0;
+    if (! fichier.existsAsFile() || pid <= 0)
+        return false;
+
+    // The other settings of the session stay as they are.
+    auto reglages = juce::StringArray::fromLines (fichier.loadFileAsString());
+    for (int i = reglages.size(); --i >= 0;)
+        if (reglages[i].isEmpty() || reglages[i].startsWith ("Net/ThemeName "))
+            reglages.remove (i);
+    reglages.add ("Net/ThemeName \"" + nom + "\"");
+    return fichier.replaceWithText (reglages.joinIntoString ("\n") + "\n") && kill (pid, SIGHUP) == 0;
 }
 
 void EnFenetre::SetUp()

@@ -98,21 +98,29 @@ TEST_F (EnFenetre, LeModeSombreDuBureauChangeLaPaletteDeLaFenetre)
     EXPECT_EQ (hote->fermer(), 0) << hote->sortie();
 }
 
-// What the framework's leak detector and assertions would print (they print
-// in builds that log them) and what the address sanitizer reports.
-// One is the framework's own and expected: until an editor is attached to
-// the host's run loop, the framework's VST3 wrapper runs a message thread of
-// its own on Linux, and the restart that reports the latency set at
-// preparation comes from it, which the framework's hosting asserts against.
+// What the framework's assertions, its leak detector and the address
+// sanitizer print. The diagnostic build (tools/fuzz.sh) keeps the assertions
+// and the leak counters: an assertion prints "JUCE Assertion failure in
+// <file>:<line>", and a class with instances left when the program ends
+// fails the assertion of juce_LeakedObjectDetector.h (debug builds print
+// "Leaked objects detected" with the class before it); the sanitizer's
+// leak check reports at the exit. The normal build prints none of them.
+// One assertion is the framework's own and expected: until an editor is
+// attached to the host's run loop, the framework's VST3 wrapper runs a
+// message thread of its own on Linux, and the restart that reports the
+// latency set at preparation comes from it, which the framework's hosting
+// asserts against.
 void sansIncident (const fenetre::Hote& hote)
 {
+    juce::StringArray incidents;
     for (const auto& l : hote.lignes())
     {
-        if (l.contains ("JUCE Assertion failure"))
-            EXPECT_TRUE (l.endsWith ("juce_VST3PluginFormat.cpp:3635")) << hote.sortie();
-        for (const auto* signe : { "Leaked objects", "AddressSanitizer", "LeakSanitizer" })
-            EXPECT_FALSE (l.contains (signe)) << hote.sortie();
+        const bool assertion = l.contains ("JUCE Assertion failure") && ! l.endsWith ("juce_VST3PluginFormat.cpp:3635");
+        const bool signale = l.contains ("Leaked objects") || l.contains ("AddressSanitizer") || l.contains ("LeakSanitizer");
+        if (assertion || signale)
+            incidents.add (l + (l.contains ("juce_LeakedObjectDetector.h") ? " (the framework's leak detector)" : ""));
     }
+    EXPECT_TRUE (incidents.isEmpty()) << incidents.joinIntoString ("\n") << "\n\nthe host's whole output:\n" << hote.sortie();
 }
 
 // Plain lists of texts: the test registry keeps its parameters past the

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Fuzzes the readers of outside data (frames, JSON messages with "regler",
-# saved states) under AddressSanitizer: builds the tests with WYX_ASAN=ON in
-# a build directory of their own and runs the fuzz tests over
-# WYX_FUZZ_ESSAIS inputs each (100000 by default); WYX_FUZZ_GERME draws
-# another series of inputs than the default one.
+# The diagnostic build: the tests, the plug-in and the tools built with
+# WYX_ASAN=ON (AddressSanitizer, and the framework's assertions and leak
+# counters kept) in a build directory of their own. In it, fuzzes the readers
+# of outside data (frames, JSON messages with "regler", saved states) over
+# WYX_FUZZ_ESSAIS inputs each (100000 by default; WYX_FUZZ_GERME draws another
+# series of inputs than the default one), then runs the editor's lifecycle
+# through the test host in a headless X session (tools/session-x.sh), where
+# any assertion, leak or sanitizer report of the host or the plug-in fails.
 #
 #   tools/fuzz.sh [build directory, default build-asan]
 set -euo pipefail
@@ -16,6 +19,14 @@ cmake -S "$racine" -B "$dossier" -G Ninja -DWYX_ASAN=ON -DCMAKE_BUILD_TYPE=RelWi
 ninja -C "$dossier" wyx-tests
 
 # A reader that loops for ever on some input fails the run instead of
-# holding it.
-export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_stack_use_after_return=1:strict_string_checks=1}
+# holding it. The framework's parsers print assertions on some malformed
+# inputs (names that are not XML names, an empty JSON key) and then refuse
+# them or build elements the readers ignore: those lines are expected here.
+# The leak check is on: the runs end clean, with nothing of the framework or
+# of the X libraries to set aside.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_stack_use_after_return=1:strict_string_checks=1:detect_leaks=1}
 timeout --signal=ABRT "${WYX_FUZZ_DELAI:-900}" "$dossier/tests/wyx-tests" --gtest_filter='*Fuzz*'
+
+# The test host, started by the tests, inherits these options.
+cd "$dossier"
+timeout 600 bash "$racine/tools/session-x.sh" tests/wyx-tests --gtest_filter='*EnFenetreCycleDeVie*'

@@ -46,8 +46,12 @@ export DISPLAY=":$numero"
 openbox --startup "touch $dossier/gestionnaire-pret" > "$dossier/openbox.log" 2>&1 &
 pids+=($!)
 
+# The scale is served too, as desktops do: without it the framework asks
+# gsettings in a child process, forked from the many threads of a host, whose
+# allocations between fork and exec can deadlock for ever in a sanitizer
+# build.
 export WYX_XSETTINGS="$dossier/xsettingsd.conf"
-echo 'Net/ThemeName "Adwaita"' > "$WYX_XSETTINGS"
+printf '%s\n' 'Net/ThemeName "Adwaita"' 'Gdk/WindowScalingFactor 1' > "$WYX_XSETTINGS"
 xsettingsd -c "$WYX_XSETTINGS" > "$dossier/xsettingsd.log" 2>&1 &
 pids+=($!)
 export WYX_XSETTINGS_PID=$!

@@ -12,7 +12,8 @@ bash "$racine/tools/session-x.sh" bash -c '
     ctest -j "$(nproc)" --output-on-failure --timeout 600 -E EnFenetre
     ctest --output-on-failure --timeout 300 -R EnFenetre'
 
-# The readers of outside data (frames, JSON, saved states), fuzzed under
-# AddressSanitizer in a build of their own.
+# The diagnostic build (AddressSanitizer, the framework's assertions and
+# leak counters): the readers of outside data (frames, JSON, saved states)
+# fuzzed, and the editor's lifecycle through the test host.
 bash "$racine/tools/fuzz.sh" "$racine/build-asan"
 
