@@ -1,3 +1,5 @@
+#if ! defined (_WIN32)
+
 #include "tools/hote/Capture.h"
 
 #include <X11/Xlib.h>
@@ -68,14 +70,6 @@ std::optional<juce::Point<int>> origine (void* fenetreX)
         return {};
     return juce::Point<int> { x, y };
 }
-
-bool ecrirePng (const juce::Image& image, const juce::File& fichier)
-{
-    if (! image.isValid())
-        return false;
-    fichier.deleteFile();
-    juce::FileOutputStream flux (fichier);
-    juce::PNGImageFormat png;
-    return flux.openedOk() && png.writeImageToStream (image, flux);
-}
 } // namespace capture
+
+#endif
