@@ -106,8 +106,9 @@ else
     echo "built $dossier/Wyx_artefacts/Release/VST3/Wyx.vst3"
     # Programs started together with a fresh Wine server can hang at their
     # exit: the server, and the prefix's own services, are started first and
-    # kept between the tests.
-    wineserver -p60
+    # kept between the tests (a server already running for the prefix is
+    # kept as it is).
+    wineserver -p60 2> /dev/null || true
     wine "$dossier/tests/wyx-tests.exe" --gtest_filter=Protocole.* > /dev/null
     (cd "$dossier" && ctest -j "$taches" --output-on-failure --timeout 600)
 fi
