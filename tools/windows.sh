@@ -98,12 +98,12 @@ cmake -S "$racine" -B "$dossier" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DJUCE_DIR=/usr/lib/x86_64-linux-gnu/cmake/JUCE-7.0.5 \
     "-DCMAKE_CROSSCOMPILING_EMULATOR=env;WINEPREFIX=$WINEPREFIX;WINEDEBUG=$WINEDEBUG;WINEDLLOVERRIDES=$WINEDLLOVERRIDES;wine" \
     > /dev/null
-if [ "${WYX_SANS_TESTS:-0}" = 1 ]; then
-    cmake --build "$dossier" -j "$taches" --target Wyx_VST3
-    echo "built $dossier/Wyx_artefacts/Release/VST3/Wyx.vst3"
-else
-    cmake --build "$dossier" -j "$taches"
-    echo "built $dossier/Wyx_artefacts/Release/VST3/Wyx.vst3"
+cibles=()
+[ "${WYX_SANS_TESTS:-0}" = 1 ] && cibles=(--target Wyx_VST3)
+cmake --build "$dossier" -j "$taches" "${cibles[@]}"
+echo "built $dossier/Wyx_artefacts/Release/VST3/Wyx.vst3"
+
+if [ "${WYX_SANS_TESTS:-0}" != 1 ]; then
     # Programs started together with a fresh Wine server can hang at their
     # exit: the server, and the prefix's own services, are started first and
     # kept between the tests (a server already running for the prefix is
