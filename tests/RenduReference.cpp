@@ -39,6 +39,12 @@ juce::Image rendreComposant (juce::Component& c)
 
 void verifierRendu (const juce::Image& rendu, const juce::String& nom, int tolerance, double partMax)
 {
+#if defined (_WIN32)
+    // The pictures hold Linux's text, rasterised by FreeType from the DejaVu
+    // faces; Windows draws text through GDI with faces of its own, which
+    // moves every glyph's pixels. The checks around the render still run.
+    GTEST_SKIP() << nom << ": the reference pictures hold Linux's text (FreeType, DejaVu); Windows draws text through GDI";
+#endif
     const auto reference = dossierReferences().getChildFile (nom + ".png");
     if (std::getenv ("WYX_RECRIRE_RENDUS") != nullptr)
     {

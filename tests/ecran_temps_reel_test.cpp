@@ -11,6 +11,9 @@
 
 TEST (EcranTempsReel, AudioSansAllocationNiVerrouPendantLesTics)
 {
+#if ! WYX_SURVEILLANCE_AUDIO
+    GTEST_SKIP() << surveillanceAudioAbsente;
+#else
     BancEcran b;
     std::atomic<bool> fini { false };
     long allocations = -1, verrous = -1;
@@ -47,4 +50,5 @@ TEST (EcranTempsReel, AudioSansAllocationNiVerrouPendantLesTics)
     EXPECT_GT (tics, 10);
     EXPECT_EQ (allocations, 0);
     EXPECT_EQ (verrous, 0);
+#endif
 }

@@ -1,4 +1,4 @@
-#include <juce_core/juce_core.h>
+#include "tools/hote/ModuleVst3.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@ namespace
 // plug-in hosting nor its modal loops, which belong to the tools.
 TEST (Binaire, SansHebergementNiBouclesModales)
 {
-    const auto module = juce::File (WYX_VST3_CHEMIN).getChildFile ("Contents/x86_64-linux/Wyx.so");
+    const auto module = ModuleVst3::binaire (juce::File (WYX_VST3_CHEMIN));
     juce::MemoryBlock octets;
     ASSERT_TRUE (module.loadFileAsData (octets)) << module.getFullPathName();
 

@@ -6,7 +6,8 @@
 #   tools/windows.sh [build directory, default build-windows]
 #
 # WYX_TACHES sets the number of parallel build jobs (all cores by default);
-# WYX_SANS_TESTS=1 builds without running the tests.
+# WYX_SANS_TESTS=1 builds the bundle alone, neither the tools nor the tests,
+# and runs nothing.
 set -euo pipefail
 
 racine=$(cd "$(dirname "$0")/.." && pwd)
@@ -97,14 +98,17 @@ cmake -S "$racine" -B "$dossier" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DJUCE_DIR=/usr/lib/x86_64-linux-gnu/cmake/JUCE-7.0.5 \
     "-DCMAKE_CROSSCOMPILING_EMULATOR=env;WINEPREFIX=$WINEPREFIX;WINEDEBUG=$WINEDEBUG;WINEDLLOVERRIDES=$WINEDLLOVERRIDES;wine" \
     > /dev/null
-cmake --build "$dossier" -j "$taches"
+cibles=()
+[ "${WYX_SANS_TESTS:-0}" = 1 ] && cibles=(--target Wyx_VST3)
+cmake --build "$dossier" -j "$taches" "${cibles[@]}"
 echo "built $dossier/Wyx_artefacts/Release/VST3/Wyx.vst3"
 
 if [ "${WYX_SANS_TESTS:-0}" != 1 ]; then
     # Programs started together with a fresh Wine server can hang at their
     # exit: the server, and the prefix's own services, are started first and
-    # kept between the tests.
-    wineserver -p60
+    # kept between the tests (a server already running for the prefix is
+    # kept as it is).
+    wineserver -p60 2> /dev/null || true
     wine "$dossier/tests/wyx-tests.exe" --gtest_filter=Protocole.* > /dev/null
     (cd "$dossier" && ctest -j "$taches" --output-on-failure --timeout 600)
 fi

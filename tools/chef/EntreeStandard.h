@@ -2,8 +2,9 @@
 
 #include <cstddef>
 
-// The standard input as the leader tool reads it, over POSIX or Windows
-// handles: a short wait that a stop request can follow, then a read.
+// The standard input as the leader tool and the test host read it, over
+// POSIX or Windows handles: a short wait that a stop request can follow, then
+// a read.
 namespace morvane::chef::entreeStandard
 {
 // 1 when there is something to read (or the input has ended), 0 on time-out.

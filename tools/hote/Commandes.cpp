@@ -1,7 +1,6 @@
 #include "tools/hote/Commandes.h"
 
-#include <poll.h>
-#include <unistd.h>
+#include "tools/chef/EntreeStandard.h"
 
 Commandes::Commandes (std::function<void (const juce::String&)> f)
     : juce::Thread ("wyx-hote commandes"), surCommande (std::move (f))
@@ -20,12 +19,11 @@ void Commandes::run()
     std::string enCours;
     while (! threadShouldExit())
     {
-        pollfd attente { STDIN_FILENO, POLLIN, 0 };
-        if (poll (&attente, 1, 100) <= 0)
+        if (morvane::chef::entreeStandard::attendre (100) == 0)
             continue;
 
         char lu[512];
-        const auto n = read (STDIN_FILENO, lu, sizeof (lu));
+        const auto n = morvane::chef::entreeStandard::lire (lu, sizeof (lu));
         if (n <= 0)
             return;
 
