@@ -98,7 +98,9 @@ cmake -S "$racine" -B "$dossier" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DJUCE_DIR=/usr/lib/x86_64-linux-gnu/cmake/JUCE-7.0.5 \
     "-DCMAKE_CROSSCOMPILING_EMULATOR=env;WINEPREFIX=$WINEPREFIX;WINEDEBUG=$WINEDEBUG;WINEDLLOVERRIDES=$WINEDLLOVERRIDES;wine" \
     > /dev/null
-cibles=()
+# The tests bring the bundle, the test host and the leader tool with them;
+# the benchmarks are not run under Wine and are not built.
+cibles=(--target wyx-tests)
 [ "${WYX_SANS_TESTS:-0}" = 1 ] && cibles=(--target Wyx_VST3)
 cmake --build "$dossier" -j "$taches" "${cibles[@]}"
 echo "built $dossier/Wyx_artefacts/Release/VST3/Wyx.vst3"
