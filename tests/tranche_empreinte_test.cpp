@@ -320,6 +320,16 @@ constexpr std::uint64_t attendues[11][7][2] = {
 
 TEST (TrancheEmpreinte, SortieIdentiqueBitABit)
 {
+    // The fingerprints hold the bits of glibc's mathematics as it runs on a
+    // processor with FMA: glibc picks other variants of pow, exp and log
+    // elsewhere, and another C library rounds them its own way in the last
+    // bit.
+#ifdef __GLIBC__
+    if (! __builtin_cpu_supports ("fma"))
+        GTEST_SKIP() << "glibc uses its variants without FMA here; the fingerprints are those with FMA";
+#else
+    GTEST_SKIP() << "the fingerprints are those of glibc's mathematics; this C library rounds pow and log10 its own way";
+#endif
     const auto table = scenes();
     ASSERT_EQ (table.size(), std::size (attendues));
 
