@@ -13,6 +13,9 @@ class ConsoleProcessor;
 // child process, synthetic X input, screenshots and offscreen renders.
 namespace fenetre
 {
+// The status box, in the window.
+inline const juce::Rectangle<int> zoneStatut { 306, 594, 388, 146 };
+
 // `wyx-hote fenetre` on the built Wyx.vst3, with a pipe to its standard input
 // and one from its standard output and error. Killed if still running when
 // destroyed.

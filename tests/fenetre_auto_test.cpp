@@ -13,9 +13,9 @@
 namespace
 {
 using morvane::autoreglage::Auto;
+using fenetre::zoneStatut;
 
 const juce::Point<int> centreAuto { 498 + 98, 13 + 16 };
-const juce::Rectangle<int> zoneStatut { 306, 594, 388, 146 };
 // The Auto button's label, above its progress bar and inside its outline.
 const juce::Rectangle<int> zoneLibelle { 498 + 34, 13 + 3, 150, 20 };
 

@@ -9,8 +9,8 @@
 
 namespace
 {
+using fenetre::zoneStatut;
 const juce::Rectangle<int> zoneEcran { 306, 56, 388, 528 };
-const juce::Rectangle<int> zoneStatut { 306, 594, 388, 146 };
 const juce::Rectangle<int> zoneCourbe = juce::Rectangle<int> (40, 28, 336, 274) + zoneEcran.getPosition();
 const juce::Rectangle<int> zoneVu = juce::Rectangle<int> (12, 346, 364, 104) + zoneEcran.getPosition();
 const char* const signal = "bruit:-14:4";

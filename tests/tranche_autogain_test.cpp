@@ -6,7 +6,6 @@ using namespace essaiTranche;
 
 namespace
 {
-constexpr double fs = 48000.0;
 
 struct ChaineSinus
 {

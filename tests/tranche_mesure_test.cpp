@@ -20,7 +20,6 @@ struct Reponse
     std::vector<double> gainsDb;
 };
 
-constexpr double fs = 48000.0;
 
 Reponse mesurer (const Reglages& r)
 {

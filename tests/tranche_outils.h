@@ -11,6 +11,9 @@
 // signals in blocks of a chosen size.
 namespace essaiTranche
 {
+// The rate most of the tests run at.
+inline constexpr double fs = 48000.0;
+
 
 // Settings of a transparent chain: line input at 0 dB, equaliser flat, auto
 // gain off.

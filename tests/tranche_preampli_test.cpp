@@ -6,7 +6,6 @@ using namespace essaiTranche;
 
 namespace
 {
-constexpr double fs = 48000.0;
 
 // Colour energy relative to signal energy over the second half second of a
 // sine of half full scale.

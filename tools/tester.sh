@@ -2,7 +2,8 @@
 # Builds everything and runs every test, headless, in an X session of its own
 # (tools/session-x.sh). The real-window tests (named EnFenetre…) share one
 # screen and switch the desktop's theme: they run one at a time, after the
-# others. Then the diagnostic build.
+# others. Then the diagnostic build, and last the Windows build, cross-built
+# and tested under Wine (tools/windows.sh).
 set -euo pipefail
 racine=$(cd "$(dirname "$0")/.." && pwd)
 bash "$racine/tools/construire.sh"
@@ -16,3 +17,6 @@ bash "$racine/tools/session-x.sh" bash -c '
 # leak counters): the readers of outside data (frames, JSON, saved states)
 # fuzzed, and the editor's lifecycle through the test host.
 bash "$racine/tools/fuzz.sh" "$racine/build-asan"
+
+# The same plug-in, tools and tests for 64-bit Windows, run under Wine.
+bash "$racine/tools/windows.sh" "$racine/build-windows"

@@ -35,7 +35,7 @@ construire_bibliotheques()
                  -o Dir::State::Lists="$apt/lists" -o Dir::Cache="$apt/cache")
     apt-get "${prive[@]}" update -q > /dev/null
     local paquet
-    for paquet in libpng1.6 libjpeg-turbo libebur128 googletest benchmark; do
+    for paquet in libpng1.6 libjpeg-turbo libebur128 googletest; do
         # The mirror may lack a package's Debian part (libebur128's, here):
         # then its upstream archive, checked against the package list, is
         # taken as it is.
@@ -60,7 +60,6 @@ construire_bibliotheques()
     bibliotheque libjpeg-turbo -DENABLE_SHARED=OFF -DWITH_TURBOJPEG=OFF -DWITH_JAVA=OFF -DWITH_SIMD=OFF
     bibliotheque libebur128
     bibliotheque googletest -Dgtest_disable_pthreads=OFF
-    bibliotheque benchmark -DGIT_VERSION=1.7.1 -DBENCHMARK_ENABLE_TESTING=OFF -DBENCHMARK_ENABLE_GTEST_TESTS=OFF -DBENCHMARK_ENABLE_WERROR=OFF
 
     # The framework includes libjpeg's internal header, and includes it
     # after windows.h, whose rpcndr.h guard hides libjpeg's `boolean`
@@ -93,13 +92,12 @@ fi
 
 lanceur=()
 command -v ccache > /dev/null && lanceur=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-cmake -S "$racine" -B "$dossier" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+cmake -S "$racine" -B "$dossier" -G Ninja -DCMAKE_BUILD_TYPE=Release -DWYX_BANCS=OFF \
     -DCMAKE_TOOLCHAIN_FILE="$chaine" -DWYX_PREFIXE="$prefixe" "${lanceur[@]}" \
     -DJUCE_DIR=/usr/lib/x86_64-linux-gnu/cmake/JUCE-7.0.5 \
     "-DCMAKE_CROSSCOMPILING_EMULATOR=env;WINEPREFIX=$WINEPREFIX;WINEDEBUG=$WINEDEBUG;WINEDLLOVERRIDES=$WINEDLLOVERRIDES;wine" \
     > /dev/null
-# The tests bring the bundle, the test host and the leader tool with them;
-# the benchmarks are not run under Wine and are not built.
+# The tests bring the bundle, the test host and the leader tool with them.
 cibles=(--target wyx-tests)
 [ "${WYX_SANS_TESTS:-0}" = 1 ] && cibles=(--target Wyx_VST3)
 cmake --build "$dossier" -j "$taches" "${cibles[@]}"
