@@ -2,8 +2,8 @@
 
 namespace
 {
-constexpr Noyaux base { sommesSymetriquesBase, { preampliMonoBase, preampliStereoBase } };
-constexpr Noyaux avx2 { sommesSymetriquesAvx2, { preampliMonoAvx2, preampliStereoAvx2 } };
+constexpr Noyaux base { sommesSymetriquesBase, { preampliMonoBase, preampliStereoBase }, { energiesMonoBase, energiesStereoBase } };
+constexpr Noyaux avx2 { sommesSymetriquesAvx2, { preampliMonoAvx2, preampliStereoAvx2 }, { energiesMonoAvx2, energiesStereoAvx2 } };
 
 // The processor's features as the compiler's run-time library reads them
 // (AVX2 counts only where the system saves the 256-bit registers).

@@ -24,6 +24,10 @@ struct Noyaux
     // The preamplifier over nbHote host samples: [0] the first channel alone,
     // [1] both side by side.
     void (*preampli[2]) (Tranche& tranche, int nbHote);
+
+    // The auto gain's weighted energies of the piece (Tranche::energiesPonderees):
+    // [0] the first channel alone, [1] both.
+    void (*energies[2]) (Tranche& tranche, int n, double* reference, double* traite);
 };
 
 // The kernels in use.
@@ -44,3 +48,7 @@ void preampliMonoBase (Tranche& tranche, int nbHote);
 void preampliStereoBase (Tranche& tranche, int nbHote);
 void preampliMonoAvx2 (Tranche& tranche, int nbHote);
 void preampliStereoAvx2 (Tranche& tranche, int nbHote);
+void energiesMonoBase (Tranche& tranche, int n, double* reference, double* traite);
+void energiesStereoBase (Tranche& tranche, int n, double* reference, double* traite);
+void energiesMonoAvx2 (Tranche& tranche, int n, double* reference, double* traite);
+void energiesStereoAvx2 (Tranche& tranche, int n, double* reference, double* traite);

@@ -23,15 +23,10 @@ void Tranche::traiterTroncon (float* const* canaux, int nbCanauxTroncon, int n)
 
     double appoints[32];
     if (nbCanauxTroncon == 2)
-    {
         traiterCanaux<Paire> (canaux, n, phase);
-        gainsAutomatiques<Paire> (n, appoints);
-    }
     else
-    {
         traiterCanaux<double> (canaux, n, phase);
-        gainsAutomatiques<double> (n, appoints);
-    }
+    gainsAutomatiques (n, nbCanauxTroncon, appoints);
 
     for (int i = 0; i < n; ++i)
         melanger (canaux, nbCanauxTroncon, i, appoints[i]);
