@@ -143,6 +143,8 @@ WYX_ENERGIES (energiesMonoBase, __attribute__ ((flatten)), double, Paire)
 WYX_ENERGIES (energiesStereoBase, __attribute__ ((flatten)), Paire, DeuxPaires)
 WYX_ENERGIES (energiesMonoAvx2, __attribute__ ((flatten, target ("avx2"))), double, Paire)
 WYX_ENERGIES (energiesStereoAvx2, __attribute__ ((flatten, target ("avx2"))), Paire, Quadruple)
+WYX_ENERGIES (energiesMonoAvx512, __attribute__ ((flatten, target ("avx2,avx512f,avx512vl"))), double, Paire)
+WYX_ENERGIES (energiesStereoAvx512, __attribute__ ((flatten, target ("avx2,avx512f,avx512vl"))), Paire, Quadruple)
 
 // The make-up gain in dB of each host sample of the piece (the correction
 // with auto gain on, the drive with it off, faded out with the chain): the

@@ -1,6 +1,7 @@
 #pragma once
 
-// The inner loops that have a faster form on processors with AVX2. Every
+// The inner loops that have a faster form on processors with AVX2 or
+// AVX-512. Every
 // form does the same IEEE operations in the same order (no fused
 // multiply-add anywhere), so all of them give the same bits; the form is
 // chosen once from the processor's features, and the tests may force
@@ -12,6 +13,7 @@ enum class JeuInstructions
 {
     base,   // x86-64 with SSE2
     avx2,
+    avx512, // AVX-512 F and VL, with AVX2
 };
 
 struct Noyaux
@@ -41,14 +43,19 @@ JeuInstructions jeuEnUsage();
 bool choisirJeu (JeuInstructions jeu);
 
 // The kernels of each form, defined beside the code they speed up; the AVX2
-// ones must only run where jeuDisponible (avx2).
+// and AVX-512 ones must only run where jeuDisponible says so.
 void sommesSymetriquesBase (const float* w, const float* c, int n, int nombre, float* sorties);
 void sommesSymetriquesAvx2 (const float* w, const float* c, int n, int nombre, float* sorties);
+void sommesSymetriquesAvx512 (const float* w, const float* c, int n, int nombre, float* sorties);
 void preampliMonoBase (Tranche& tranche, int nbHote);
 void preampliStereoBase (Tranche& tranche, int nbHote);
 void preampliMonoAvx2 (Tranche& tranche, int nbHote);
 void preampliStereoAvx2 (Tranche& tranche, int nbHote);
+void preampliMonoAvx512 (Tranche& tranche, int nbHote);
+void preampliStereoAvx512 (Tranche& tranche, int nbHote);
 void energiesMonoBase (Tranche& tranche, int n, double* reference, double* traite);
 void energiesStereoBase (Tranche& tranche, int n, double* reference, double* traite);
 void energiesMonoAvx2 (Tranche& tranche, int n, double* reference, double* traite);
 void energiesStereoAvx2 (Tranche& tranche, int n, double* reference, double* traite);
+void energiesMonoAvx512 (Tranche& tranche, int n, double* reference, double* traite);
+void energiesStereoAvx512 (Tranche& tranche, int n, double* reference, double* traite);

@@ -186,9 +186,10 @@ void Tranche::traiterPreampli (int nbHote)
     }
 }
 
-// The same loop built for each processor: for the baseline, and with AVX2
-// (without FMA) where the processor has it. Everything it calls is inlined,
-// so that it is all built for the same processor.
+// The same loop built for each processor: for the baseline, with AVX2
+// (without FMA) where the processor has it, and with AVX-512 for its 32
+// registers. Everything it calls is inlined, so that it is all built for the
+// same processor.
 #define WYX_PREAMPLI(nom, attributs, V, Q) \
     attributs void nom (Tranche& tranche, int nbHote) { tranche.traiterPreampli<V, Q> (nbHote); }
 
@@ -196,3 +197,5 @@ WYX_PREAMPLI (preampliMonoBase, __attribute__ ((flatten)), double, DeuxPaires)
 WYX_PREAMPLI (preampliStereoBase, __attribute__ ((flatten)), Paire, DeuxPaires)
 WYX_PREAMPLI (preampliMonoAvx2, __attribute__ ((flatten, target ("avx2"))), double, Quadruple)
 WYX_PREAMPLI (preampliStereoAvx2, __attribute__ ((flatten, target ("avx2"))), Paire, Quadruple)
+WYX_PREAMPLI (preampliMonoAvx512, __attribute__ ((flatten, target ("avx2,avx512f,avx512vl"))), double, Quadruple)
+WYX_PREAMPLI (preampliStereoAvx512, __attribute__ ((flatten, target ("avx2,avx512f,avx512vl"))), Paire, Quadruple)
