@@ -69,7 +69,7 @@ void Tranche::traiterCanaux (float* const* canaux, int n, int phase)
     }
 
     double energiesSortie[2] = {};
-    traiterDeuxFois<V> (n, phase, energiesSortie);
+    noyaux().deuxFois[nc - 1] (*this, n, phase, energiesSortie);
     for (int c = 0; c < nc; ++c)
         etages[0].decimer (c, sortie2x[c], sortie1x[c], n);
 
@@ -136,7 +136,7 @@ V retarderVoies (std::vector<float>* lignes, int position, V x)
 // equaliser sections on m - 1, the output transformer on m - 2), so that the
 // processor overlaps their chains of dependent operations.
 template <typename V>
-void Tranche::traiterDeuxFois (int n, int phase, double (&energies)[2])
+void Tranche::traiterDeuxFois (int n, int phase, double* energies)
 {
     constexpr int nc = nombreVoies<V>;
     const int M = 2 * n;
@@ -236,3 +236,17 @@ void Tranche::traiterDeuxFois (int n, int phase, double (&energies)[2])
     disperser (flux, etatsPreampli[0].fluxSortie, etatsPreampli[1].fluxSortie);
     disperser (energie, energies[0], energies[1]);
 }
+
+// The same loop built for each processor, as the preamplifier's.
+#define WYX_DEUX_FOIS(nom, attributs, V) \
+    attributs void nom (Tranche& tranche, int n, int phase, double* energies) \
+    { \
+        tranche.traiterDeuxFois<V> (n, phase, energies); \
+    }
+
+WYX_DEUX_FOIS (deuxFoisMonoBase, __attribute__ ((flatten)), double)
+WYX_DEUX_FOIS (deuxFoisStereoBase, __attribute__ ((flatten)), Paire)
+WYX_DEUX_FOIS (deuxFoisMonoAvx2, __attribute__ ((flatten, target ("avx2"))), double)
+WYX_DEUX_FOIS (deuxFoisStereoAvx2, __attribute__ ((flatten, target ("avx2"))), Paire)
+WYX_DEUX_FOIS (deuxFoisMonoAvx512, __attribute__ ((flatten, target ("avx2,avx512f,avx512vl"))), double)
+WYX_DEUX_FOIS (deuxFoisStereoAvx512, __attribute__ ((flatten, target ("avx2,avx512f,avx512vl"))), Paire)

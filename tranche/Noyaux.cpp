@@ -2,11 +2,18 @@
 
 namespace
 {
-constexpr Noyaux base { sommesSymetriquesBase, { preampliMonoBase, preampliStereoBase }, { energiesMonoBase, energiesStereoBase } };
-constexpr Noyaux avx2 { sommesSymetriquesAvx2, { preampliMonoAvx2, preampliStereoAvx2 }, { energiesMonoAvx2, energiesStereoAvx2 } };
+constexpr Noyaux base { sommesSymetriquesBase,
+                        { preampliMonoBase, preampliStereoBase },
+                        { energiesMonoBase, energiesStereoBase },
+                        { deuxFoisMonoBase, deuxFoisStereoBase } };
+constexpr Noyaux avx2 { sommesSymetriquesAvx2,
+                        { preampliMonoAvx2, preampliStereoAvx2 },
+                        { energiesMonoAvx2, energiesStereoAvx2 },
+                        { deuxFoisMonoAvx2, deuxFoisStereoAvx2 } };
 constexpr Noyaux avx512 { sommesSymetriquesAvx512,
                           { preampliMonoAvx512, preampliStereoAvx512 },
-                          { energiesMonoAvx512, energiesStereoAvx512 } };
+                          { energiesMonoAvx512, energiesStereoAvx512 },
+                          { deuxFoisMonoAvx512, deuxFoisStereoAvx512 } };
 
 // The processor's features as the compiler's run-time library reads them
 // (they count only where the system saves the wider registers).

@@ -30,6 +30,10 @@ struct Noyaux
     // The auto gain's weighted energies of the piece (Tranche::energiesPonderees):
     // [0] the first channel alone, [1] both.
     void (*energies[2]) (Tranche& tranche, int n, double* reference, double* traite);
+
+    // The equaliser and output stage at 2 fs (Tranche::traiterDeuxFois):
+    // [0] the first channel alone, [1] both.
+    void (*deuxFois[2]) (Tranche& tranche, int n, int phase, double* energies);
 };
 
 // The kernels in use.
@@ -59,3 +63,9 @@ void energiesMonoAvx2 (Tranche& tranche, int n, double* reference, double* trait
 void energiesStereoAvx2 (Tranche& tranche, int n, double* reference, double* traite);
 void energiesMonoAvx512 (Tranche& tranche, int n, double* reference, double* traite);
 void energiesStereoAvx512 (Tranche& tranche, int n, double* reference, double* traite);
+void deuxFoisMonoBase (Tranche& tranche, int n, int phase, double* energies);
+void deuxFoisStereoBase (Tranche& tranche, int n, int phase, double* energies);
+void deuxFoisMonoAvx2 (Tranche& tranche, int n, int phase, double* energies);
+void deuxFoisStereoAvx2 (Tranche& tranche, int n, int phase, double* energies);
+void deuxFoisMonoAvx512 (Tranche& tranche, int n, int phase, double* energies);
+void deuxFoisStereoAvx512 (Tranche& tranche, int n, int phase, double* energies);

@@ -151,6 +151,12 @@ public:
     // for the processor.
     template <typename V, typename W> void energiesPonderees (int n, double* reference, double* traite);
 
+    // The equaliser and the output stage at 2 fs over the piece's n host
+    // samples, for the first channel (V = double) or both (V = Paire), adding
+    // each channel's output-stage colour energy to `energies`; run through the
+    // kernel chosen for the processor.
+    template <typename V> void traiterDeuxFois (int n, int phase, double* energies);
+
     // Values offered to the users of the chain.
     double energieCouleur = 0.0;
     double energieSignal = 0.0;
@@ -175,7 +181,6 @@ private:
     template <typename V> void traiterCanaux (float* const* canaux, int n, int phase);
     void monter (int canal, int n);
     void descendre (int canal, int n);
-    template <typename V> void traiterDeuxFois (int n, int phase, double (&energies)[2]);
     void gainsAutomatiques (int n, int nc, double* appoints);
     void melanger (float* const* canaux, int nbCanauxTroncon, int i, double gainDb);
     void finirTroncon (int n);
