@@ -224,8 +224,8 @@ __attribute__ ((always_inline)) inline void sommesGroupees (const float* w, cons
         rangerVecteur (sorties + i + L * g, acc[g]);
 }
 
-// Groups of four vectors of F, then single vectors of R (at most 8 lanes,
-// the padding the window has).
+// Groups of four vectors of F, then of R (at most 8 lanes, the padding the
+// window has), then single vectors of R.
 template <typename F, typename R>
 __attribute__ ((always_inline)) inline void sommesToutes (const float* w, const float* c, int n, int nombre, float* sorties)
 {
@@ -234,6 +234,9 @@ __attribute__ ((always_inline)) inline void sommesToutes (const float* w, const 
     int i = 0;
     for (; i + 4 * L <= nombre; i += 4 * L)
         sommesGroupees<F, 4> (w, c, n, i, sorties);
+    if (L != LR)
+        for (; i + 4 * LR <= nombre; i += 4 * LR)
+            sommesGroupees<R, 4> (w, c, n, i, sorties);
     for (; i < nombre; i += LR)
         sommesGroupees<R, 1> (w, c, n, i, sorties);
 }
