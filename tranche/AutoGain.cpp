@@ -132,19 +132,11 @@ void Tranche::energiesPonderees (int n, double* reference, double* traite)
         }
 }
 
-// The same loop built for each processor, as the preamplifier's.
-#define WYX_ENERGIES(nom, attributs, V, W) \
-    attributs void nom (Tranche& tranche, int n, double* reference, double* traite) \
-    { \
-        tranche.energiesPonderees<V, W> (n, reference, traite); \
-    }
-
-WYX_ENERGIES (energiesMonoBase, __attribute__ ((flatten)), double, Paire)
-WYX_ENERGIES (energiesStereoBase, __attribute__ ((flatten)), Paire, DeuxPaires)
-WYX_ENERGIES (energiesMonoAvx2, __attribute__ ((flatten, target ("avx2"))), double, Paire)
-WYX_ENERGIES (energiesStereoAvx2, __attribute__ ((flatten, target ("avx2"))), Paire, Quadruple)
-WYX_ENERGIES (energiesMonoAvx512, __attribute__ ((flatten, target ("avx2,avx512f,avx512vl"))), double, Paire)
-WYX_ENERGIES (energiesStereoAvx512, __attribute__ ((flatten, target ("avx2,avx512f,avx512vl"))), Paire, Quadruple)
+// The loop built for each processor (tranche/Noyaux.h).
+WYX_TROIS_FORMES (energiesMono, (Tranche& t, int n, double* r, double* p), (t.energiesPonderees<double, Paire> (n, r, p)),
+                  (t.energiesPonderees<double, Paire> (n, r, p)))
+WYX_TROIS_FORMES (energiesStereo, (Tranche& t, int n, double* r, double* p),
+                  (t.energiesPonderees<Paire, DeuxPaires> (n, r, p)), (t.energiesPonderees<Paire, Quadruple> (n, r, p)))
 
 // The make-up gain in dB of each host sample of the piece (the correction
 // with auto gain on, the drive with it off, faded out with the chain): the

@@ -237,16 +237,8 @@ void Tranche::traiterDeuxFois (int n, int phase, double* energies)
     disperser (energie, energies[0], energies[1]);
 }
 
-// The same loop built for each processor, as the preamplifier's.
-#define WYX_DEUX_FOIS(nom, attributs, V) \
-    attributs void nom (Tranche& tranche, int n, int phase, double* energies) \
-    { \
-        tranche.traiterDeuxFois<V> (n, phase, energies); \
-    }
-
-WYX_DEUX_FOIS (deuxFoisMonoBase, __attribute__ ((flatten)), double)
-WYX_DEUX_FOIS (deuxFoisStereoBase, __attribute__ ((flatten)), Paire)
-WYX_DEUX_FOIS (deuxFoisMonoAvx2, __attribute__ ((flatten, target ("avx2"))), double)
-WYX_DEUX_FOIS (deuxFoisStereoAvx2, __attribute__ ((flatten, target ("avx2"))), Paire)
-WYX_DEUX_FOIS (deuxFoisMonoAvx512, __attribute__ ((flatten, target ("avx2,avx512f,avx512vl"))), double)
-WYX_DEUX_FOIS (deuxFoisStereoAvx512, __attribute__ ((flatten, target ("avx2,avx512f,avx512vl"))), Paire)
+// The loop built for each processor (tranche/Noyaux.h).
+WYX_TROIS_FORMES (deuxFoisMono, (Tranche& t, int n, int phase, double* e), (t.traiterDeuxFois<double> (n, phase, e)),
+                  (t.traiterDeuxFois<double> (n, phase, e)))
+WYX_TROIS_FORMES (deuxFoisStereo, (Tranche& t, int n, int phase, double* e), (t.traiterDeuxFois<Paire> (n, phase, e)),
+                  (t.traiterDeuxFois<Paire> (n, phase, e)))

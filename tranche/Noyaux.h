@@ -46,6 +46,16 @@ JeuInstructions jeuEnUsage();
 // the processor lacks it.
 bool choisirJeu (JeuInstructions jeu);
 
+// The three builds of one loop of the strip: nom##Base for the baseline
+// processor, nom##Avx2 with AVX2 (without FMA), nom##Avx512 with AVX-512 F
+// and VL for their 32 registers. Each inlines everything it calls, so that
+// all of it is built for the same processor; `corpsBase` is the baseline's
+// body, `corps` that of the wider builds.
+#define WYX_TROIS_FORMES(nom, parametres, corpsBase, corps) \
+    __attribute__ ((flatten)) void nom##Base parametres { corpsBase; } \
+    __attribute__ ((flatten, target ("avx2"))) void nom##Avx2 parametres { corps; } \
+    __attribute__ ((flatten, target ("avx2,avx512f,avx512vl"))) void nom##Avx512 parametres { corps; }
+
 // The kernels of each form, defined beside the code they speed up; the AVX2
 // and AVX-512 ones must only run where jeuDisponible says so.
 void sommesSymetriquesBase (const float* w, const float* c, int n, int nombre, float* sorties);
