@@ -379,7 +379,7 @@ TEST (TrancheEmpreinte, SortieIdentiqueBitABit)
 TEST (TrancheEmpreinte, ChaqueJeuDInstructionsDonneLesMemesBits)
 {
     const JeuInstructions enUsage = jeuEnUsage();
-    const JeuInstructions autres[] = { JeuInstructions::avx2 };
+    const JeuInstructions autres[] = { JeuInstructions::avx2, JeuInstructions::avx512 };
     int essayes = 0;
     for (const auto jeu : autres)
     {

@@ -1,5 +1,7 @@
 #include "tranche/BancVoies.h"
+#include "tranche/Noyaux.h"
 #include "tranche/Paire.h"
+#include "tranche/Quadruple.h"
 #include "tranche/Tranche.h"
 
 #include <algorithm>
@@ -47,57 +49,102 @@ void Tranche::concevoirPonderation()
     }
 }
 
-// The make-up gain in dB of each host sample of the piece (the correction
-// with auto gain on, the drive with it off, faded out with the chain): the
-// loudness of the processed signal against that of the dry input delayed and
-// passed through the same equaliser, the channels side by side in the lanes
-// of V.
-template <typename V>
-void Tranche::gainsAutomatiques (int n, double* appoints)
+namespace
+{
+// The weighting's states and signals for both paths side by side in the
+// lanes of W: the reference's channels, then the processed signal's.
+inline void chargerChemins (const double* p, Paire& x) { x = _mm_loadu_pd (p); }
+inline void chargerChemins (const double* p, DeuxPaires& x) { x = DeuxPaires::charger (p); }
+inline void chargerChemins (const double* p, Quadruple& x) { x = Quadruple::charger (p); }
+inline void rangerChemins (double* p, Paire x) { _mm_storeu_pd (p, x.v); }
+inline void rangerChemins (double* p, DeuxPaires x) { x.ranger (p); }
+inline void rangerChemins (double* p, Quadruple x) { x.ranger (p); }
+
+inline Paire deuxChemins (double reference, double traite, Paire) { return rassembler<Paire> (reference, traite); }
+inline DeuxPaires deuxChemins (Paire reference, Paire traite, DeuxPaires) { return { reference, traite }; }
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
+inline Quadruple deuxChemins (Paire reference, Paire traite, Quadruple)
+{
+    return Doubles4 { reference.v[0], reference.v[1], traite.v[0], traite.v[1] };
+}
+#pragma GCC diagnostic pop
+} // namespace
+
+// The weighted energies of the piece's host samples, summed over the
+// channels (channel 0 first): of the dry input delayed and passed through
+// the same equaliser (the reference), and of the processed signal. The
+// reference equaliser runs the channels in the lanes of V; the weighting
+// runs both paths in the lanes of W.
+template <typename V, typename W>
+void Tranche::energiesPonderees (int n, double* reference, double* traite)
 {
     constexpr int nc = nombreVoies<V>;
 
-    BancVoies<V> reference;
-    EtatBancVoies<V> etatReference;
-    reference.charger (bancsReference, bancsReference, nc);
-    etatReference.charger (etatsReference);
+    BancVoies<V> banc;
+    EtatBancVoies<V> etatBanc;
+    banc.charger (bancsReference, bancsReference, nc);
+    etatBanc.charger (etatsReference);
 
-    // Weighting states: [reference, processed][section].
-    V ponderation[2][4][2];
-    for (int chemin = 0; chemin < 2; ++chemin)
-        for (int s = 0; s < 4; ++s)
-            for (int k = 0; k < 2; ++k)
-                ponderation[chemin][s][k] = rassembler<V> (etatsPonderation[chemin][0][s][k], etatsPonderation[chemin][1][s][k]);
+    // Weighting states [section][k], lanes as said above.
+    W ponderation[4][2];
+    for (int s = 0; s < 4; ++s)
+        for (int k = 0; k < 2; ++k)
+        {
+            double lanes[4];
+            for (int chemin = 0; chemin < 2; ++chemin)
+                for (int c = 0; c < nc; ++c)
+                    lanes[chemin * nc + c] = etatsPonderation[chemin][c][s][k];
+            chargerChemins (lanes, ponderation[s][k]);
+        }
 
-    const auto ponderer = [this] (V (&etats)[4][2], V x)
-    {
-        x = passeBasPonderation[0].filtrer (etats[0], x);
-        x = passeBasPonderation[1].filtrer (etats[1], x);
-        x = preFiltre.filtrer (etats[2], x);
-        return filtreRlb.filtrer (etats[3], x);
-    };
-    // The sum over the channels of the squares, channel 0 first.
-    const auto sommeCarres = [] (V x)
-    {
-        double carres[2] = {};
-        disperser (x * x, carres[0], carres[1]);
-        double somme = 0.0;
-        for (int c = 0; c < nc; ++c)
-            somme += carres[c];
-        return somme;
-    };
-
-    // The weighted energies of the piece first, then the correction sample by
-    // sample: the filters of consecutive samples then overlap.
-    double R[32], P[32];
+    // The filters of consecutive samples overlap.
     for (int i = 0; i < n; ++i)
     {
         const V d = lireCanaux<V> (sec1x[0], sec1x[1], i);
-        const V ref = Banc::filtrer (reference, etatReference, d);
+        const V ref = Banc::filtrer (banc, etatBanc, d);
         const double we = poidsEq[i + 1];
-        R[i] = sommeCarres (ponderer (ponderation[0], we == 0.0 ? d : d + (ref - d) * V (we)));
-        P[i] = sommeCarres (ponderer (ponderation[1], lireCanaux<V> (sortie1x[0], sortie1x[1], i)));
+        W x = deuxChemins (we == 0.0 ? d : d + (ref - d) * V (we), lireCanaux<V> (sortie1x[0], sortie1x[1], i), W {});
+        x = passeBasPonderation[0].filtrer (ponderation[0], x);
+        x = passeBasPonderation[1].filtrer (ponderation[1], x);
+        x = preFiltre.filtrer (ponderation[2], x);
+        x = filtreRlb.filtrer (ponderation[3], x);
+
+        double carres[4];
+        rangerChemins (carres, x * x);
+        double sommes[2] = {};
+        for (int chemin = 0; chemin < 2; ++chemin)
+            for (int c = 0; c < nc; ++c)
+                sommes[chemin] += carres[chemin * nc + c];
+        reference[i] = sommes[0];
+        traite[i] = sommes[1];
     }
+
+    etatBanc.ranger (etatsReference);
+    for (int s = 0; s < 4; ++s)
+        for (int k = 0; k < 2; ++k)
+        {
+            double lanes[4];
+            rangerChemins (lanes, ponderation[s][k]);
+            for (int chemin = 0; chemin < 2; ++chemin)
+                for (int c = 0; c < nc; ++c)
+                    etatsPonderation[chemin][c][s][k] = lanes[chemin * nc + c];
+        }
+}
+
+// The loop built for each processor (tranche/Noyaux.h).
+WYX_TROIS_FORMES (energiesMono, (Tranche& t, int n, double* r, double* p), (t.energiesPonderees<double, Paire> (n, r, p)),
+                  (t.energiesPonderees<double, Paire> (n, r, p)))
+WYX_TROIS_FORMES (energiesStereo, (Tranche& t, int n, double* r, double* p),
+                  (t.energiesPonderees<Paire, DeuxPaires> (n, r, p)), (t.energiesPonderees<Paire, Quadruple> (n, r, p)))
+
+// The make-up gain in dB of each host sample of the piece (the correction
+// with auto gain on, the drive with it off, faded out with the chain): the
+// loudness of the processed signal against that of the reference.
+void Tranche::gainsAutomatiques (int n, int nc, double* appoints)
+{
+    double R[32], P[32];
+    noyaux().energies[nc - 1] (*this, n, R, P);
 
     for (int i = 0; i < n; ++i)
     {
@@ -125,13 +172,4 @@ void Tranche::gainsAutomatiques (int n, double* appoints)
         gainApplique = ((1.0 - a) * pousseeDb[i] + a * correctionBrute) * poidsActif[i + 1];
         appoints[i] = gainApplique;
     }
-
-    etatReference.ranger (etatsReference);
-    for (int chemin = 0; chemin < 2; ++chemin)
-        for (int s = 0; s < 4; ++s)
-            for (int k = 0; k < 2; ++k)
-                disperser (ponderation[chemin][s][k], etatsPonderation[chemin][0][s][k], etatsPonderation[chemin][1][s][k]);
 }
-
-template void Tranche::gainsAutomatiques<double> (int, double*);
-template void Tranche::gainsAutomatiques<Paire> (int, double*);

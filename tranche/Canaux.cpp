@@ -69,7 +69,7 @@ void Tranche::traiterCanaux (float* const* canaux, int n, int phase)
     }
 
     double energiesSortie[2] = {};
-    traiterDeuxFois<V> (n, phase, energiesSortie);
+    noyaux().deuxFois[nc - 1] (*this, n, phase, energiesSortie);
     for (int c = 0; c < nc; ++c)
         etages[0].decimer (c, sortie2x[c], sortie1x[c], n);
 
@@ -136,7 +136,7 @@ V retarderVoies (std::vector<float>* lignes, int position, V x)
 // equaliser sections on m - 1, the output transformer on m - 2), so that the
 // processor overlaps their chains of dependent operations.
 template <typename V>
-void Tranche::traiterDeuxFois (int n, int phase, double (&energies)[2])
+void Tranche::traiterDeuxFois (int n, int phase, double* energies)
 {
     constexpr int nc = nombreVoies<V>;
     const int M = 2 * n;
@@ -236,3 +236,9 @@ void Tranche::traiterDeuxFois (int n, int phase, double (&energies)[2])
     disperser (flux, etatsPreampli[0].fluxSortie, etatsPreampli[1].fluxSortie);
     disperser (energie, energies[0], energies[1]);
 }
+
+// The loop built for each processor (tranche/Noyaux.h).
+WYX_TROIS_FORMES (deuxFoisMono, (Tranche& t, int n, int phase, double* e), (t.traiterDeuxFois<double> (n, phase, e)),
+                  (t.traiterDeuxFois<double> (n, phase, e)))
+WYX_TROIS_FORMES (deuxFoisStereo, (Tranche& t, int n, int phase, double* e), (t.traiterDeuxFois<Paire> (n, phase, e)),
+                  (t.traiterDeuxFois<Paire> (n, phase, e)))

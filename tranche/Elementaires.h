@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -14,7 +16,14 @@ constexpr double pi = 3.14159265358979323846;
 double serieBesselI0 (double x, int derniereTerme, double seuil);
 
 // Raised-cosine weight of a switch ramp: 0 at or below 0, 1 at or above 1.
-double courbeCosinus (double position);
+inline double courbeCosinus (double position)
+{
+    if (position <= 0.0)
+        return 0.0;
+    if (position >= 1.0)
+        return 1.0;
+    return 0.5 - 0.5 * std::cos (pi * position);
+}
 
 // Per-sample coefficient of a one-pole that follows its target with time
 // constant t seconds at rate fs; 1 (an immediate jump) when t is not positive.
@@ -25,12 +34,25 @@ double borner (double x, double bas, double haut, double siNaN);
 
 // The float the chain stores for x: 0 when |x| < 1e-30, so that denormal
 // numbers never build up in the buffers and delay lines.
-float eteindreDenormal (double x);
+inline float eteindreDenormal (double x)
+{
+    return std::abs (x) < 1e-30 ? 0.0f : (float) x;
+}
 
 // A filter state that has run away (1e15 or more, NaN) or sunk below 1e-30
 // is set back to 0.
-void assainirEtat (double& etat);
-void assainirEtats (double etats[2]);
+inline void assainirEtat (double& etat)
+{
+    const double a = std::abs (etat);
+    if (! (a < 1e15) || a < 1e-30)
+        etat = 0.0;
+}
+
+inline void assainirEtats (double etats[2])
+{
+    assainirEtat (etats[0]);
+    assainirEtat (etats[1]);
+}
 
 // A switch moving linearly between 0 and 1; its weight is courbeCosinus of
 // the position.
@@ -42,14 +64,31 @@ struct Rampe
 
 // One step of the one-pole smoothing of a control value toward its target;
 // it lands on the target once closer than 1e-6.
-void lisser (double& valeur, double cible, double coef);
+inline void lisser (double& valeur, double cible, double coef)
+{
+    if (valeur != cible)
+    {
+        valeur += (cible - valeur) * coef;
+        if (std::abs (cible - valeur) < 1e-6)
+            valeur = cible;
+    }
+}
 
 // One step of a ramp toward its target, never past it.
-void avancerRampe (Rampe& rampe, double pas);
+inline void avancerRampe (Rampe& rampe, double pas)
+{
+    if (rampe.position < rampe.cible)
+        rampe.position = std::min (rampe.position + pas, rampe.cible);
+    else if (rampe.position > rampe.cible)
+        rampe.position = std::max (rampe.position - pas, rampe.cible);
+}
 
 // Length of the next piece of a block: pieces never cross a multiple of 32
 // of the running sample count.
-int longueurTroncon (std::int64_t compteur, int restants);
+inline int longueurTroncon (std::int64_t compteur, int restants)
+{
+    return (int) std::min<std::int64_t> (32 - compteur % 32, restants);
+}
 
 // 10^(db/20), remembered for the last value asked: the chain's gains stay
 // put most of the time, and the same value always gives the same result.
@@ -58,7 +97,15 @@ struct GainDecibels
     double decibels = 0.0;
     double lineaire = 1.0;
 
-    double convertir (double db);
+    double convertir (double db)
+    {
+        if (db != decibels)
+        {
+            decibels = db;
+            lineaire = std::pow (10.0, db / 20.0);
+        }
+        return lineaire;
+    }
 };
 
 // n samples of `signal` through a delay line in place, starting at `position`

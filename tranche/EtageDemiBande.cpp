@@ -224,25 +224,37 @@ __attribute__ ((always_inline)) inline void sommesGroupees (const float* w, cons
         rangerVecteur (sorties + i + L * g, acc[g]);
 }
 
-template <typename F>
+// Groups of four vectors of F, then of R (at most 8 lanes, the padding the
+// window has), then single vectors of R.
+template <typename F, typename R>
 __attribute__ ((always_inline)) inline void sommesToutes (const float* w, const float* c, int n, int nombre, float* sorties)
 {
     constexpr int L = (int) (sizeof (F) / sizeof (float));
+    constexpr int LR = (int) (sizeof (R) / sizeof (float));
     int i = 0;
     for (; i + 4 * L <= nombre; i += 4 * L)
         sommesGroupees<F, 4> (w, c, n, i, sorties);
-    for (; i < nombre; i += L)
-        sommesGroupees<F, 1> (w, c, n, i, sorties);
+    if (L != LR)
+        for (; i + 4 * LR <= nombre; i += 4 * LR)
+            sommesGroupees<R, 4> (w, c, n, i, sorties);
+    for (; i < nombre; i += LR)
+        sommesGroupees<R, 1> (w, c, n, i, sorties);
 }
 } // namespace
 
 void sommesSymetriquesBase (const float* w, const float* c, int n, int nombre, float* sorties)
 {
-    sommesToutes<Flottants4> (w, c, n, nombre, sorties);
+    sommesToutes<Flottants4, Flottants4> (w, c, n, nombre, sorties);
 }
 
 __attribute__ ((target ("avx2"))) void sommesSymetriquesAvx2 (const float* w, const float* c, int n, int nombre,
                                                               float* sorties)
 {
-    sommesToutes<Flottants8> (w, c, n, nombre, sorties);
+    sommesToutes<Flottants8, Flottants8> (w, c, n, nombre, sorties);
+}
+
+__attribute__ ((target ("avx2,avx512f,avx512vl"))) void sommesSymetriquesAvx512 (const float* w, const float* c, int n,
+                                                                                  int nombre, float* sorties)
+{
+    sommesToutes<Flottants16, Flottants8> (w, c, n, nombre, sorties);
 }

@@ -2,18 +2,48 @@
 
 namespace
 {
-constexpr Noyaux base { sommesSymetriquesBase, { preampliMonoBase, preampliStereoBase } };
-constexpr Noyaux avx2 { sommesSymetriquesAvx2, { preampliMonoAvx2, preampliStereoAvx2 } };
+constexpr Noyaux base { sommesSymetriquesBase,
+                        { preampliMonoBase, preampliStereoBase },
+                        { energiesMonoBase, energiesStereoBase },
+                        { deuxFoisMonoBase, deuxFoisStereoBase } };
+constexpr Noyaux avx2 { sommesSymetriquesAvx2,
+                        { preampliMonoAvx2, preampliStereoAvx2 },
+                        { energiesMonoAvx2, energiesStereoAvx2 },
+                        { deuxFoisMonoAvx2, deuxFoisStereoAvx2 } };
+constexpr Noyaux avx512 { sommesSymetriquesAvx512,
+                          { preampliMonoAvx512, preampliStereoAvx512 },
+                          { energiesMonoAvx512, energiesStereoAvx512 },
+                          { deuxFoisMonoAvx512, deuxFoisStereoAvx512 } };
 
 // The processor's features as the compiler's run-time library reads them
-// (AVX2 counts only where the system saves the 256-bit registers).
-bool processeurAvx2()
+// (they count only where the system saves the wider registers).
+bool processeurA (JeuInstructions jeu)
 {
     __builtin_cpu_init();
-    return __builtin_cpu_supports ("avx2");
+    switch (jeu)
+    {
+        case JeuInstructions::base: return true;
+        case JeuInstructions::avx2: return __builtin_cpu_supports ("avx2");
+        case JeuInstructions::avx512:
+            return __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("avx512f")
+                   && __builtin_cpu_supports ("avx512vl");
+    }
+    return false;
 }
 
-const Noyaux* choisis = processeurAvx2() ? &avx2 : &base;
+const Noyaux* noyauxDe (JeuInstructions jeu)
+{
+    return jeu == JeuInstructions::avx512 ? &avx512 : (jeu == JeuInstructions::avx2 ? &avx2 : &base);
+}
+
+JeuInstructions meilleurJeu()
+{
+    return processeurA (JeuInstructions::avx512) ? JeuInstructions::avx512
+                                                 : (processeurA (JeuInstructions::avx2) ? JeuInstructions::avx2 : JeuInstructions::base);
+}
+
+JeuInstructions jeuChoisi = meilleurJeu();
+const Noyaux* choisis = noyauxDe (jeuChoisi);
 } // namespace
 
 const Noyaux& noyaux()
@@ -23,18 +53,19 @@ const Noyaux& noyaux()
 
 bool jeuDisponible (JeuInstructions jeu)
 {
-    return jeu == JeuInstructions::base || processeurAvx2();
+    return processeurA (jeu);
 }
 
 JeuInstructions jeuEnUsage()
 {
-    return choisis == &avx2 ? JeuInstructions::avx2 : JeuInstructions::base;
+    return jeuChoisi;
 }
 
 bool choisirJeu (JeuInstructions jeu)
 {
     if (! jeuDisponible (jeu))
         return false;
-    choisis = jeu == JeuInstructions::avx2 ? &avx2 : &base;
+    jeuChoisi = jeu;
+    choisis = noyauxDe (jeu);
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-// The inner loops that have a faster form on processors with AVX2. Every
+// The inner loops that have a faster form on processors with AVX2 or
+// AVX-512. Every
 // form does the same IEEE operations in the same order (no fused
 // multiply-add anywhere), so all of them give the same bits; the form is
 // chosen once from the processor's features, and the tests may force
@@ -12,6 +13,7 @@ enum class JeuInstructions
 {
     base,   // x86-64 with SSE2
     avx2,
+    avx512, // AVX-512 F and VL, with AVX2
 };
 
 struct Noyaux
@@ -24,6 +26,14 @@ struct Noyaux
     // The preamplifier over nbHote host samples: [0] the first channel alone,
     // [1] both side by side.
     void (*preampli[2]) (Tranche& tranche, int nbHote);
+
+    // The auto gain's weighted energies of the piece (Tranche::energiesPonderees):
+    // [0] the first channel alone, [1] both.
+    void (*energies[2]) (Tranche& tranche, int n, double* reference, double* traite);
+
+    // The equaliser and output stage at 2 fs (Tranche::traiterDeuxFois):
+    // [0] the first channel alone, [1] both.
+    void (*deuxFois[2]) (Tranche& tranche, int n, int phase, double* energies);
 };
 
 // The kernels in use.
@@ -36,11 +46,36 @@ JeuInstructions jeuEnUsage();
 // the processor lacks it.
 bool choisirJeu (JeuInstructions jeu);
 
+// The three builds of one loop of the strip: nom##Base for the baseline
+// processor, nom##Avx2 with AVX2 (without FMA), nom##Avx512 with AVX-512 F
+// and VL for their 32 registers. Each inlines everything it calls, so that
+// all of it is built for the same processor; `corpsBase` is the baseline's
+// body, `corps` that of the wider builds.
+#define WYX_TROIS_FORMES(nom, parametres, corpsBase, corps) \
+    __attribute__ ((flatten)) void nom##Base parametres { corpsBase; } \
+    __attribute__ ((flatten, target ("avx2"))) void nom##Avx2 parametres { corps; } \
+    __attribute__ ((flatten, target ("avx2,avx512f,avx512vl"))) void nom##Avx512 parametres { corps; }
+
 // The kernels of each form, defined beside the code they speed up; the AVX2
-// ones must only run where jeuDisponible (avx2).
+// and AVX-512 ones must only run where jeuDisponible says so.
 void sommesSymetriquesBase (const float* w, const float* c, int n, int nombre, float* sorties);
 void sommesSymetriquesAvx2 (const float* w, const float* c, int n, int nombre, float* sorties);
+void sommesSymetriquesAvx512 (const float* w, const float* c, int n, int nombre, float* sorties);
 void preampliMonoBase (Tranche& tranche, int nbHote);
 void preampliStereoBase (Tranche& tranche, int nbHote);
 void preampliMonoAvx2 (Tranche& tranche, int nbHote);
 void preampliStereoAvx2 (Tranche& tranche, int nbHote);
+void preampliMonoAvx512 (Tranche& tranche, int nbHote);
+void preampliStereoAvx512 (Tranche& tranche, int nbHote);
+void energiesMonoBase (Tranche& tranche, int n, double* reference, double* traite);
+void energiesStereoBase (Tranche& tranche, int n, double* reference, double* traite);
+void energiesMonoAvx2 (Tranche& tranche, int n, double* reference, double* traite);
+void energiesStereoAvx2 (Tranche& tranche, int n, double* reference, double* traite);
+void energiesMonoAvx512 (Tranche& tranche, int n, double* reference, double* traite);
+void energiesStereoAvx512 (Tranche& tranche, int n, double* reference, double* traite);
+void deuxFoisMonoBase (Tranche& tranche, int n, int phase, double* energies);
+void deuxFoisStereoBase (Tranche& tranche, int n, int phase, double* energies);
+void deuxFoisMonoAvx2 (Tranche& tranche, int n, int phase, double* energies);
+void deuxFoisStereoAvx2 (Tranche& tranche, int n, int phase, double* energies);
+void deuxFoisMonoAvx512 (Tranche& tranche, int n, int phase, double* energies);
+void deuxFoisStereoAvx512 (Tranche& tranche, int n, int phase, double* energies);

@@ -186,13 +186,8 @@ void Tranche::traiterPreampli (int nbHote)
     }
 }
 
-// The same loop built for each processor: for the baseline, and with AVX2
-// (without FMA) where the processor has it. Everything it calls is inlined,
-// so that it is all built for the same processor.
-#define WYX_PREAMPLI(nom, attributs, V, Q) \
-    attributs void nom (Tranche& tranche, int nbHote) { tranche.traiterPreampli<V, Q> (nbHote); }
-
-WYX_PREAMPLI (preampliMonoBase, __attribute__ ((flatten)), double, DeuxPaires)
-WYX_PREAMPLI (preampliStereoBase, __attribute__ ((flatten)), Paire, DeuxPaires)
-WYX_PREAMPLI (preampliMonoAvx2, __attribute__ ((flatten, target ("avx2"))), double, Quadruple)
-WYX_PREAMPLI (preampliStereoAvx2, __attribute__ ((flatten, target ("avx2"))), Paire, Quadruple)
+// The loop built for each processor (tranche/Noyaux.h).
+WYX_TROIS_FORMES (preampliMono, (Tranche& t, int nbHote), (t.traiterPreampli<double, DeuxPaires> (nbHote)),
+                  (t.traiterPreampli<double, Quadruple> (nbHote)))
+WYX_TROIS_FORMES (preampliStereo, (Tranche& t, int nbHote), (t.traiterPreampli<Paire, DeuxPaires> (nbHote)),
+                  (t.traiterPreampli<Paire, Quadruple> (nbHote)))

@@ -144,6 +144,19 @@ public:
     // chosen for the processor (tranche/Noyaux.h).
     template <typename V, typename Q> void traiterPreampli (int nbHote);
 
+    // The auto gain's weighted energies of the reference and of the processed
+    // signal for each of the piece's n host samples, summed over the
+    // channels: the first channel alone (V = double) or both (V = Paire), the
+    // two paths side by side in the lanes of W; run through the kernel chosen
+    // for the processor.
+    template <typename V, typename W> void energiesPonderees (int n, double* reference, double* traite);
+
+    // The equaliser and the output stage at 2 fs over the piece's n host
+    // samples, for the first channel (V = double) or both (V = Paire), adding
+    // each channel's output-stage colour energy to `energies`; run through the
+    // kernel chosen for the processor.
+    template <typename V> void traiterDeuxFois (int n, int phase, double* energies);
+
     // Values offered to the users of the chain.
     double energieCouleur = 0.0;
     double energieSignal = 0.0;
@@ -168,8 +181,7 @@ private:
     template <typename V> void traiterCanaux (float* const* canaux, int n, int phase);
     void monter (int canal, int n);
     void descendre (int canal, int n);
-    template <typename V> void traiterDeuxFois (int n, int phase, double (&energies)[2]);
-    template <typename V> void gainsAutomatiques (int n, double* appoints);
+    void gainsAutomatiques (int n, int nc, double* appoints);
     void melanger (float* const* canaux, int nbCanauxTroncon, int i, double gainDb);
     void finirTroncon (int n);
     void assainirTout();

@@ -23,15 +23,10 @@ void Tranche::traiterTroncon (float* const* canaux, int nbCanauxTroncon, int n)
 
     double appoints[32];
     if (nbCanauxTroncon == 2)
-    {
         traiterCanaux<Paire> (canaux, n, phase);
-        gainsAutomatiques<Paire> (n, appoints);
-    }
     else
-    {
         traiterCanaux<double> (canaux, n, phase);
-        gainsAutomatiques<double> (n, appoints);
-    }
+    gainsAutomatiques (n, nbCanauxTroncon, appoints);
 
     for (int i = 0; i < n; ++i)
         melanger (canaux, nbCanauxTroncon, i, appoints[i]);
@@ -41,8 +36,24 @@ void Tranche::traiterTroncon (float* const* canaux, int nbCanauxTroncon, int n)
 
 void Tranche::calculerCommandes (int n)
 {
+    // Once every control sits on its target, each sample of the piece takes
+    // the values of the first: they are worked out once and copied.
+    const auto arrivee = [] (const Rampe* r) { return r->position == r->cible; };
+    const Rampe* const rampes[] = { &rampeActif, &rampeEq, &rampeActifOuEq, &rampeMicro, &rampeAutoGain, &rampePhase };
+    const bool immobile = ! fondu && std::equal (std::begin (courants), std::end (courants), std::begin (cibles))
+                          && std::all_of (std::begin (rampes), std::end (rampes), arrivee);
+
     for (int i = 0; i < n; ++i)
     {
+        if (immobile && i > 0)
+        {
+            for (auto* v : { gainEntree, poidsActif, poidsEq, poidsBascule, facteurMicro })
+                v[i + 1] = v[i];
+            for (auto* v : { poidsActifOuEq, gainSortie, poidsAutoGain, polarite, pousseeDb })
+                v[i] = v[i - 1];
+            continue;
+        }
+
         for (int v = grave; v <= poussee; ++v)
             lisser (courants[v], cibles[v], coefGains);
         lisser (courants[sortie], cibles[sortie], coefSortie);
