@@ -83,8 +83,8 @@ TEST (EtageDemiBande, Conception)
         // The taps grow toward the centre, the outermost being tiny.
         EXPECT_LT (std::abs (e.coefficients.front()), 0.01f) << j;
         EXPECT_GT (e.coefficients.back(), 0.5f) << j;
-        EXPECT_EQ (e.etats[1].interpolation.size(), (size_t) (4 * e.n + 4));
-        EXPECT_EQ (e.etats[1].centre.size(), (size_t) (2 * e.n + 4));
+        EXPECT_EQ (e.etats[1].interpolation.size(), (size_t) (2 * e.n + 1 + EtageDemiBande::place));
+        EXPECT_EQ (e.etats[1].centre.size(), (size_t) (e.n + 1 + EtageDemiBande::place));
     }
 }
 

@@ -48,10 +48,9 @@ void EtageDemiBande::allouer()
 {
     for (auto& e : etats)
     {
-        e.interpolation.assign ((size_t) (4 * n + 4), 0.0f);
-        e.decimation.assign ((size_t) (4 * n + 4), 0.0f);
-        e.centre.assign ((size_t) (2 * n + 4), 0.0f);
-        e.posInterpolation = e.posDecimation = e.posCentre = 0;
+        e.interpolation.assign ((size_t) (2 * n + 1 + place), 0.0f);
+        e.decimation.assign ((size_t) (2 * n + 1 + place), 0.0f);
+        e.centre.assign ((size_t) (n + 1 + place), 0.0f);
     }
 }
 
@@ -62,17 +61,11 @@ void EtageDemiBande::effacer()
         std::fill (e.interpolation.begin(), e.interpolation.end(), 0.0f);
         std::fill (e.decimation.begin(), e.decimation.end(), 0.0f);
         std::fill (e.centre.begin(), e.centre.end(), 0.0f);
-        e.posInterpolation = e.posDecimation = e.posCentre = 0;
     }
 }
 
 namespace
 {
-// Largest ring length (2n + 2 with n = 44) and the window a call reads:
-// the ring's history followed by the new inputs, padded for the last group.
-constexpr int anneauMax = 90;
-constexpr int fenetreMax = anneauMax + EtageDemiBande::entreesMax + 8;
-
 // x, or 0 where |x| < 1e-30.
 inline __m128 eteindre (__m128 x)
 {
@@ -102,29 +95,20 @@ void copier (float* destination, const float* source, int n)
         destination[i] = source[i];
 }
 
-// Copies the ring's most recent `longueur` - 1 samples (oldest first) to the
-// window and zeroes the padding after the `nbNouveaux` inputs that follow.
-float* commencerFenetre (float* fenetre, const std::vector<float>& anneau, int pos, int longueur, int nbNouveaux)
+// Zeroes the padding after the `nbNouveaux` inputs that are to follow the
+// `historique` inputs a state keeps; returns where those inputs go.
+float* preparer (std::vector<float>& etat, int historique, int nbNouveaux)
 {
-    copier (fenetre, anneau.data() + pos + 1, longueur - 1);
-    float* suite = fenetre + longueur - 1;
+    float* suite = etat.data() + historique;
     std::fill (suite + nbNouveaux, suite + nbNouveaux + 8, 0.0f);
     return suite;
 }
 
-// Leaves in the ring (stored twice over) the state it would hold after the
-// window's inputs were written one by one: its last `longueur` samples, the
-// newest at the slot before the new position.
-void reecrireAnneau (std::vector<float>& anneau, int& pos, int longueur, const float* finFenetre, int nbNouveaux)
+// Keeps the last `historique` inputs of the state, after `nbNouveaux` more
+// were added, at its start.
+void garderDerniers (std::vector<float>& etat, int historique, int nbNouveaux)
 {
-    pos = (pos + nbNouveaux) % longueur;
-    const float* derniers = finFenetre - longueur;
-    float* a = anneau.data();
-    const int avant = longueur - pos;
-    copier (a + pos, derniers, avant);
-    copier (a + pos + longueur, derniers, avant);
-    copier (a, derniers + avant, pos);
-    copier (a + longueur, derniers + avant, pos);
+    std::copy (etat.data() + nbNouveaux, etat.data() + nbNouveaux + historique, etat.data());
 }
 
 // Stores the first `utiles` lanes of a quad.
@@ -144,10 +128,9 @@ inline void stockerPartiel (float* destination, __m128 x, int utiles)
 void EtageDemiBande::interpoler (int canal, const float* source, float* destination, int nbSource)
 {
     auto& e = etats[canal];
-    const int longueur = 2 * n + 2;
-    alignas (16) float fenetre[fenetreMax];
-    float* nouveaux = commencerFenetre (fenetre, e.interpolation, e.posInterpolation, longueur, nbSource);
-    copier (nouveaux, source, nbSource);
+    const int historique = 2 * n + 1;
+    copier (preparer (e.interpolation, historique, nbSource), source, nbSource);
+    const float* fenetre = e.interpolation.data();
 
     // The even phase is the filtered sum, the odd phase the input n samples
     // back (the centre tap).
@@ -162,18 +145,18 @@ void EtageDemiBande::interpoler (int canal, const float* source, float* destinat
             stockerPartiel (destination + 2 * i + 4, _mm_unpackhi_ps (pairs, impairs), 2 * utiles - 4);
     });
 
-    reecrireAnneau (e.interpolation, e.posInterpolation, longueur, nouveaux + nbSource, nbSource);
+    garderDerniers (e.interpolation, historique, nbSource);
 }
 
 void EtageDemiBande::decimer (int canal, const float* source, float* destination, int nbDestination)
 {
     auto& e = etats[canal];
-    const int longueur = 2 * n + 2;
-    const int longueurCentre = n + 2;
-    alignas (16) float pairs[fenetreMax];
-    alignas (16) float impairs[fenetreMax];
-    float* nouveauxPairs = commencerFenetre (pairs, e.decimation, e.posDecimation, longueur, nbDestination);
-    float* nouveauxImpairs = commencerFenetre (impairs, e.centre, e.posCentre, longueurCentre, nbDestination);
+    const int historique = 2 * n + 1;
+    const int historiqueCentre = n + 1;
+    float* nouveauxPairs = preparer (e.decimation, historique, nbDestination);
+    float* nouveauxImpairs = preparer (e.centre, historiqueCentre, nbDestination);
+    const float* pairs = e.decimation.data();
+    const float* impairs = e.centre.data();
 
     int i = 0;
     for (; i + 4 <= nbDestination; i += 4)
@@ -196,8 +179,8 @@ void EtageDemiBande::decimer (int canal, const float* source, float* destination
         stockerPartiel (destination + j, eteindre (y), std::min (nbDestination - j, 4));
     });
 
-    reecrireAnneau (e.decimation, e.posDecimation, longueur, nouveauxPairs + nbDestination, nbDestination);
-    reecrireAnneau (e.centre, e.posCentre, longueurCentre, nouveauxImpairs + nbDestination, nbDestination);
+    garderDerniers (e.decimation, historique, nbDestination);
+    garderDerniers (e.centre, historiqueCentre, nbDestination);
 }
 
 namespace

@@ -5,16 +5,15 @@
 // Modified Bessel function of the first kind, order 0 (Kaiser window).
 double besselI0 (double x);
 
-// The state of one channel of a stage: three rings written twice over, so
-// that the most recent samples always lie side by side.
+// The state of one channel of a stage: the last inputs of each phase,
+// oldest first, at the start of a buffer with room after them for one
+// call's new inputs and the padding the sums read, so that a call works on
+// the state in place.
 struct EtatEtage
 {
-    std::vector<float> interpolation;   // 2n + 2 inputs
-    std::vector<float> decimation;      // 2n + 2 even inputs
-    std::vector<float> centre;          // n + 2 odd inputs
-    int posInterpolation = 0;
-    int posDecimation = 0;
-    int posCentre = 0;
+    std::vector<float> interpolation;   // 2n + 1 inputs
+    std::vector<float> decimation;      // 2n + 1 even inputs
+    std::vector<float> centre;          // n + 1 odd inputs
 };
 
 // One 2x stage: a linear-phase half-band FIR with a Kaiser window, of 4n + 3
@@ -27,6 +26,10 @@ class EtageDemiBande
 public:
     // The largest number of inputs one call takes (32 host samples at 8 fs).
     static constexpr int entreesMax = 256;
+
+    // Room in a state's buffer past its history: one call's inputs and the
+    // padding read past them.
+    static constexpr int place = entreesMax + 8;
 
     void concevoir (int demiOrdre, double attenuationDb);
     void allouer();
