@@ -1,4 +1,5 @@
 #include "tranche/BancVoies.h"
+#include "tranche/Larges.h"
 #include "tranche/Noyaux.h"
 #include "tranche/Paire.h"
 #include "tranche/Tranche.h"
@@ -15,13 +16,6 @@ float entreeAcceptee (float x)
     if (! std::isfinite (x))
         return 0.0f;
     return std::clamp (x, -Tranche::entreeMax, Tranche::entreeMax);
-}
-
-// Advances a delay line's position, back to 0 at its length.
-void avancer (int& position, int longueur)
-{
-    if (++position == longueur)
-        position = 0;
 }
 } // namespace
 
@@ -113,37 +107,37 @@ void Tranche::descendre (int canal, int n)
     }
 }
 
-// One 2 fs sample of each channel through the channels' delay lines, stored
-// as float.
-template <typename V>
-V retarderVoies (std::vector<float>* lignes, int position, V x)
-{
-    double entree[2] = {}, sortie[2] = {};
-    disperser (x, entree[0], entree[1]);
-    for (int c = 0; c < nombreVoies<V>; ++c)
-        sortie[c] = retarder (lignes[c], position, eteindreDenormal (entree[c]));
-    return rassembler<V> (sortie[0], sortie[1]);
-}
-
 // The channels at 2 fs, side by side in the lanes of V: the clean path
-// (already delayed to line up with the preamplified one), cross-fade between them, parity delay,
-// equaliser (two banks while they cross-fade) with its in/out mix, and the
-// output transformer. Adds each channel's output-stage colour energy to
-// `energies`.
+// (already delayed to line up with the preamplified one), cross-fade between
+// them, parity delay, equaliser (two banks while they cross-fade) with its
+// in/out mix, and the output transformer. Adds each channel's output-stage
+// colour energy to `energies`.
 //
-// As for the preamplifier, the work is cut in three parts run in the same loop
-// on consecutive samples (round m: up to the high-pass on sample m, the other
-// equaliser sections on m - 1, the output transformer on m - 2), so that the
-// processor overlaps their chains of dependent operations.
-template <typename V>
+// Only the filters' and the transformer's integrators carry a state from
+// one sample to the next. The rest depends on nothing but its own sample and
+// runs over the whole piece eight lanes at a time (tranche/HuitVoies.h):
+// before the loop, the weights, the cross-fade and the parity delay; after
+// it, the transformer's colour term with its division, the output, its
+// denormal rule and its conversion to float. The loop runs the states'
+// chains in three parts on consecutive samples (round m: the high-pass on
+// sample m, the other equaliser sections on m - 1, the output transformer on
+// m - 2), so that the processor overlaps them. Each sample goes through the
+// same operations in the same order as it would alone.
+template <typename V, typename W>
 void Tranche::traiterDeuxFois (int n, int phase, double* energies)
 {
+    using namespace larges;
     constexpr int nc = nombreVoies<V>;
-    const int M = 2 * n;
+    constexpr int parBloc = largeur<W> / nc;     // 2 fs samples in W
+    constexpr auto rangee = (std::size_t) (64 * nc);    // doubles of a whole piece's lanes
+    const int M = 2 * std::min (n, 32);
+    const int fin = (M + parBloc - 1) / parBloc * parBloc;
 
-    // The per-host-sample weights interpolated at each 2 fs sample.
-    double wa[64], we[64], xb[64], gi2[64], u[64];
-    for (int m = 0; m < M; ++m)
+    // The per-host-sample weights interpolated at each 2 fs sample (up to
+    // the last block's end: the lanes past the piece are worked out and
+    // dropped).
+    alignas (64) double wa[64], we[64], xb[64], gi2[64], u[64];
+    for (int m = 0; m < fin; ++m)
     {
         const int i = m / 2, k = m % 2;
         const double t = (k + 1) / 2.0;
@@ -152,6 +146,33 @@ void Tranche::traiterDeuxFois (int n, int phase, double* energies)
         xb[m] = poidsBascule[i] + (poidsBascule[i + 1] - poidsBascule[i]) * t;
         gi2[m] = gainEntree[i] + (gainEntree[i + 1] - gainEntree[i]) * t;
         u[m] = (2 * (phase + i) + 1 + k) / 64.0;
+    }
+
+    // The equaliser's input: the cross-fade, then the parity delay (none or
+    // one sample), whose line stores floats.
+    alignas (64) double entreeEq[rangee];
+    alignas (64) float retardees[rangee + 8];
+    const bool parite = retardParite > 0;
+    for (int s = 0; s < fin; s += parBloc)
+    {
+        const W clair = lireCanaux<W, nc> (clair2x[0], clair2x[1], s);
+        const W w = etaler<W, nc> (wa, s);
+        const W melange = clair + (lireCanaux<W, nc> (preampli2x[0], preampli2x[1], s) - clair) * w;
+        const W y = w != 0.0 ? melange : clair;
+        if (parite)
+            rangerVecteur (retardees + (s + 1) * nc, eteindre (y));
+        else
+            ranger (entreeEq + s * nc, y);
+    }
+    if (parite)
+    {
+        for (int c = 0; c < nc; ++c)
+        {
+            retardees[c] = ligneParite[c][0];
+            ligneParite[c][0] = retardees[M * nc + c];
+        }
+        for (int s = 0; s < fin; s += parBloc)
+            ranger (entreeEq + s * nc, __builtin_convertvector (chargerVecteur<FlottantsDe<W>> (retardees + s * nc), W));
     }
 
     const int bancB = 1 - bancActif;
@@ -168,32 +189,29 @@ void Tranche::traiterDeuxFois (int n, int phase, double* energies)
     const V kSortie = rassembler<V> (kTransfoSortie[0], kTransfoSortie[1]);
     const V gSortie = gTransfoSortie;
     V flux = rassembler<V> (etatsPreampli[0].fluxSortie, etatsPreampli[1].fluxSortie);
-    V energie = 0.0;
 
-    // Handed between the parts, for the last two samples (slot m & 1): the
-    // equaliser's input, the high-passed signal of each bank, the equaliser
-    // stage's output.
-    V entreeEq[2], passeHautA[2], passeHautB[2], egalise[2];
+    // From the loop: the equaliser stage's output and the transformer's
+    // output of each sample; the lanes past the piece are set to 0.
+    alignas (64) double egalises[rangee], transformes[rangee];
+    for (int j = M * nc; j < fin * nc; ++j)
+        egalises[j] = transformes[j] = 0.0;
+
+    // Handed from the first part to the second, for the last two samples
+    // (slot m & 1): the high-passed signal of each bank.
+    V passeHautA[2], passeHautB[2];
 
     for (int m = 0; m < M + 2; ++m)
     {
         if (m >= 2)
         {
-            const V g = gi2[m - 2];
-            const double w = wa[m - 2];
-            V r = egalise[m & 1];
-            const V ys = saturerCubique (g * r, flux, gSortie, kSortie);
-            const V dist = kSortie * (ys * ys * ys) / g;
-            if (w != 0.0)
-                r = r - V (w) * dist;
-            energie += V (0.5) * ((V (w) * dist) * (V (w) * dist));
-            ecrireCanaux (eteindreVoies (r), sortie2x[0], sortie2x[1], m - 2);
+            const V r = lire<V> (egalises + (m - 2) * nc);
+            ranger (transformes + (m - 2) * nc, saturerCubique (V (gi2[m - 2]) * r, flux, gSortie, kSortie));
         }
 
         if (m >= 1 && m <= M)
         {
             const int s = (m - 1) & 1;
-            const V y = entreeEq[s];
+            const V y = lire<V> (entreeEq + (m - 1) * nc);
             V sortieEq = filtrerCorrecteurs (A, etatA, passeHautA[s], u[m - 1]);
             if (fondu)
             {
@@ -207,26 +225,15 @@ void Tranche::traiterDeuxFois (int n, int phase, double* energies)
                 r = sortieEq;
             else if (w != 0.0)
                 r = y + (sortieEq - y) * V (w);
-            egalise[s] = r;
+            ranger (egalises + (m - 1) * nc, r);
         }
 
         if (m < M)
         {
-            const V clair = lireCanaux<V> (clair2x[0], clair2x[1], m);
-
-            V y = clair;
-            if (wa[m] != 0.0)
-                y = clair + (lireCanaux<V> (preampli2x[0], preampli2x[1], m) - clair) * V (wa[m]);
-            if (retardParite > 0)
-                y = retarderVoies (ligneParite, posParite, y);
-
-            entreeEq[m & 1] = y;
+            const V y = lire<V> (entreeEq + m * nc);
             passeHautA[m & 1] = filtrerPasseHaut (A, etatA, y);
             if (fondu)
                 passeHautB[m & 1] = filtrerPasseHaut (B, etatB, y);
-
-            if (retardParite > 0)
-                avancer (posParite, retardParite);
         }
     }
 
@@ -234,11 +241,50 @@ void Tranche::traiterDeuxFois (int n, int phase, double* energies)
     if (fondu)
         etatB.ranger (etatsBancs[bancB]);
     disperser (flux, etatsPreampli[0].fluxSortie, etatsPreampli[1].fluxSortie);
+
+    // The transformer's colour term taken off the output, its energy, and the
+    // output stored (the slots of sortie2x past the piece are scratch).
+    alignas (64) double termes[rangee];
+    const W k = parCanal<W, nc> (kTransfoSortie);
+    for (int s = 0; s < fin; s += parBloc)
+    {
+        const W ys = lire<W> (transformes + s * nc);
+        const W r = lire<W> (egalises + s * nc);
+        const W w = etaler<W, nc> (wa, s);
+        const W dist = k * (ys * ys * ys) / etaler<W, nc> (gi2, s);
+        const W wd = w * dist;
+        ranger (termes + s * nc, 0.5 * (wd * wd));
+        ecrireCanaux<W, nc> (eteindre (w != 0.0 ? r - wd : r), sortie2x[0], sortie2x[1], s);
+    }
+    V energie = 0.0;
+    for (int m = 0; m < M; ++m)
+        energie += lire<V> (termes + m * nc);
     disperser (energie, energies[0], energies[1]);
 }
 
-// The loop built for each processor (tranche/Noyaux.h).
-WYX_TROIS_FORMES (deuxFoisMono, (Tranche& t, int n, int phase, double* e), (t.traiterDeuxFois<double> (n, phase, e)),
-                  (t.traiterDeuxFois<double> (n, phase, e)))
-WYX_TROIS_FORMES (deuxFoisStereo, (Tranche& t, int n, int phase, double* e), (t.traiterDeuxFois<Paire> (n, phase, e)),
-                  (t.traiterDeuxFois<Paire> (n, phase, e)))
+// The loop built for each processor (tranche/Noyaux.h), with the widest
+// vectors of doubles it has for the per-sample work.
+__attribute__ ((flatten)) void deuxFoisMonoBase (Tranche& t, int n, int phase, double* e)
+{
+    t.traiterDeuxFois<double, Doubles2> (n, phase, e);
+}
+__attribute__ ((flatten)) void deuxFoisStereoBase (Tranche& t, int n, int phase, double* e)
+{
+    t.traiterDeuxFois<Paire, Doubles2> (n, phase, e);
+}
+__attribute__ ((flatten, target ("avx2"))) void deuxFoisMonoAvx2 (Tranche& t, int n, int phase, double* e)
+{
+    t.traiterDeuxFois<double, Doubles4> (n, phase, e);
+}
+__attribute__ ((flatten, target ("avx2"))) void deuxFoisStereoAvx2 (Tranche& t, int n, int phase, double* e)
+{
+    t.traiterDeuxFois<Paire, Doubles4> (n, phase, e);
+}
+__attribute__ ((flatten, target ("avx2,avx512f,avx512vl"))) void deuxFoisMonoAvx512 (Tranche& t, int n, int phase, double* e)
+{
+    t.traiterDeuxFois<double, Doubles8> (n, phase, e);
+}
+__attribute__ ((flatten, target ("avx2,avx512f,avx512vl"))) void deuxFoisStereoAvx512 (Tranche& t, int n, int phase, double* e)
+{
+    t.traiterDeuxFois<Paire, Doubles8> (n, phase, e);
+}

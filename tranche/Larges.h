@@ -1,0 +1,146 @@
+#pragma once
+
+#include "tranche/Quadruple.h"
+#include "tranche/Vecteurs.h"
+
+#include <cstdint>
+
+// Doubles as the compiler's vectors of the widest kind each processor has
+// (W: two lanes in the baseline kernels, four with AVX2, eight with
+// AVX-512), for the work of the equaliser and output stage at 2 fs
+// (Tranche::traiterDeuxFois) that depends on nothing but its own sample. The
+// channels' values lie in a row of doubles sample after sample (channel
+// after channel within one), so that W holds lanes / nc samples of nc
+// channels. Every operation is the IEEE operation of each lane.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+typedef double Doubles2 __attribute__ ((vector_size (16)));
+typedef double Doubles8 __attribute__ ((vector_size (64)));
+typedef float Flottants2 __attribute__ ((vector_size (8)));
+
+namespace larges
+{
+template <typename W>
+constexpr int largeur = (int) (sizeof (W) / sizeof (double));
+
+// The floats of as many lanes as W has.
+template <typename W> struct Flottants;
+template <> struct Flottants<Doubles2> { using Type = Flottants2; };
+template <> struct Flottants<Doubles4> { using Type = Flottants4; };
+template <> struct Flottants<Doubles8> { using Type = Flottants8; };
+template <typename W>
+using FlottantsDe = typename Flottants<W>::Type;
+
+// Any value (a double, a pair, W) read from or written to a row of doubles.
+template <typename X>
+inline X lire (const double* p)
+{
+    X x;
+    __builtin_memcpy (&x, p, sizeof x);
+    return x;
+}
+
+template <typename X>
+inline void ranger (double* p, X x)
+{
+    __builtin_memcpy (p, &x, sizeof x);
+}
+
+// The per-sample values p[s], p[s + 1], ... each given to the nc lanes of
+// its sample.
+template <typename W, int nc>
+inline W etaler (const double* p, int s)
+{
+    constexpr int L = largeur<W>;
+    if constexpr (nc == 1)
+        return lire<W> (p + s);
+    else if constexpr (L == 2)
+        return W {} + p[s];
+    else if constexpr (L == 4)
+    {
+        const Doubles2 x = lire<Doubles2> (p + s);
+        return __builtin_shufflevector (x, x, 0, 0, 1, 1);
+    }
+    else
+    {
+        const Doubles4 x = lire<Doubles4> (p + s);
+        return __builtin_shufflevector (x, x, 0, 0, 1, 1, 2, 2, 3, 3);
+    }
+}
+
+// A per-channel constant in every lane of its channel.
+template <typename W, int nc>
+inline W parCanal (const double* p)
+{
+    W x;
+    for (int l = 0; l < largeur<W>; ++l)
+        x[l] = p[l % nc];
+    return x;
+}
+
+// The channels' float samples from s on, in the lanes' layout.
+template <typename W, int nc>
+inline W lireCanaux (const float* premier, const float* second, int s)
+{
+    using F = FlottantsDe<W>;
+    constexpr int L = largeur<W>;
+    if constexpr (nc == 1)
+        return __builtin_convertvector (chargerVecteur<F> (premier + s), W);
+    else if constexpr (L == 2)
+        return W { premier[s], second[s] };
+    else if constexpr (L == 4)
+    {
+        const Flottants2 a = chargerVecteur<Flottants2> (premier + s);
+        const Flottants2 b = chargerVecteur<Flottants2> (second + s);
+        return __builtin_convertvector (__builtin_shufflevector (a, b, 0, 2, 1, 3), W);
+    }
+    else
+    {
+        const Flottants4 a = chargerVecteur<Flottants4> (premier + s);
+        const Flottants4 b = chargerVecteur<Flottants4> (second + s);
+        return __builtin_convertvector (__builtin_shufflevector (a, b, 0, 4, 1, 5, 2, 6, 3, 7), W);
+    }
+}
+
+// Back to each channel's floats from s on.
+template <typename W, int nc, typename F>
+inline void ecrireCanaux (F x, float* premier, float* second, int s)
+{
+    constexpr int L = largeur<W>;
+    if constexpr (nc == 1)
+        rangerVecteur (premier + s, x);
+    else if constexpr (L == 2)
+    {
+        premier[s] = x[0];
+        second[s] = x[1];
+    }
+    else if constexpr (L == 4)
+    {
+        rangerVecteur (premier + s, __builtin_shufflevector (x, x, 0, 2));
+        rangerVecteur (second + s, __builtin_shufflevector (x, x, 1, 3));
+    }
+    else
+    {
+        rangerVecteur (premier + s, __builtin_shufflevector (x, x, 0, 2, 4, 6));
+        rangerVecteur (second + s, __builtin_shufflevector (x, x, 1, 3, 5, 7));
+    }
+}
+
+template <typename W>
+inline W valeurAbsolue (W x)
+{
+    using E = decltype (x < x);
+    return (W) ((E) x & ~(E {} + INT64_MIN));
+}
+
+// The floats the chain stores for x: 0 where |x| < 1e-30 (as
+// eteindreDenormal, lane by lane).
+template <typename W>
+inline FlottantsDe<W> eteindre (W x)
+{
+    return __builtin_convertvector (valeurAbsolue (x) < 1e-30 ? W {} : x, FlottantsDe<W>);
+}
+} // namespace larges
+
+#pragma GCC diagnostic pop
