@@ -158,14 +158,11 @@ inline V filtrerSvf (const SvfVoies<V>& s, V etat[2], V x, bool glisse, double u
                              glisser (s.m0), glisser (s.m1), glisser (s.m2));
 }
 
-// One sample through the LOW, MID and HIGH sections, their coefficients
-// gliding from the previous to the current ones at position u (0 < u <= 1).
+// One sample through the HIGH shelf, its coefficients gliding from the
+// previous to the current ones at position u (0 < u <= 1).
 template <typename V>
-inline V filtrerCorrecteurs (const BancVoies<V>& b, EtatBancVoies<V>& e, V x, double u)
+inline V filtrerAigu (const BancVoies<V>& b, EtatBancVoies<V>& e, V y, double u)
 {
-    V y = filtrerSvf (b.grave, e.grave, x, b.glisse, u);
-    y = filtrerSvf (b.medium, e.medium, y, b.glisse, u);
-
     V G = b.coefAigu[1], Ah = b.gainAigu[1];
     if (b.glisse)
     {
@@ -175,6 +172,16 @@ inline V filtrerCorrecteurs (const BancVoies<V>& b, EtatBancVoies<V>& e, V x, do
     }
     const V lp = filtrerUnPole (G, e.aigu, y);
     return (V (1.0) - Ah) * lp + Ah * y;
+}
+
+// One sample through the LOW, MID and HIGH sections, their coefficients
+// gliding from the previous to the current ones at position u (0 < u <= 1).
+template <typename V>
+inline V filtrerCorrecteurs (const BancVoies<V>& b, EtatBancVoies<V>& e, V x, double u)
+{
+    V y = filtrerSvf (b.grave, e.grave, x, b.glisse, u);
+    y = filtrerSvf (b.medium, e.medium, y, b.glisse, u);
+    return filtrerAigu (b, e, y, u);
 }
 
 template <typename V>

@@ -1,4 +1,5 @@
 #include "tranche/BancVoies.h"
+#include "tranche/GraveMedium.h"
 #include "tranche/Larges.h"
 #include "tranche/Noyaux.h"
 #include "tranche/Paire.h"
@@ -115,15 +116,16 @@ void Tranche::descendre (int canal, int n)
 //
 // Only the filters' and the transformer's integrators carry a state from
 // one sample to the next. The rest depends on nothing but its own sample and
-// runs over the whole piece eight lanes at a time (tranche/HuitVoies.h):
-// before the loop, the weights, the cross-fade and the parity delay; after
-// it, the transformer's colour term with its division, the output, its
-// denormal rule and its conversion to float. The loop runs the states'
-// chains in three parts on consecutive samples (round m: the high-pass on
-// sample m, the other equaliser sections on m - 1, the output transformer on
-// m - 2), so that the processor overlaps them. Each sample goes through the
+// runs over the whole piece on whole vectors of W (tranche/Larges.h): before
+// the loop, the weights, the cross-fade and the parity delay; after it, the
+// transformer's colour term with its division, the output, its denormal
+// rule and its conversion to float. The loop runs the states' chains in
+// parts on consecutive samples, so that the processor overlaps them: round m
+// runs the high-pass on sample m, LOW on m - 1 beside MID on m - 2 (one SVF
+// step in the lanes of D, tranche/GraveMedium.h), HIGH and the mixes on
+// m - 3, and the output transformer on m - 4. Each sample goes through the
 // same operations in the same order as it would alone.
-template <typename V, typename W>
+template <typename V, typename D, typename W>
 void Tranche::traiterDeuxFois (int n, int phase, double* energies)
 {
     using namespace larges;
@@ -133,19 +135,29 @@ void Tranche::traiterDeuxFois (int n, int phase, double* energies)
     const int M = 2 * std::min (n, 32);
     const int fin = (M + parBloc - 1) / parBloc * parBloc;
 
-    // The per-host-sample weights interpolated at each 2 fs sample (up to
-    // the last block's end: the lanes past the piece are worked out and
-    // dropped).
-    alignas (64) double wa[64], we[64], xb[64], gi2[64], u[64];
-    for (int m = 0; m < fin; ++m)
+    const int bancB = 1 - bancActif;
+    BancVoies<V> A, B;
+    EtatBancVoies<V> etatA, etatB;
+    A.charger (bancsPrecedents[bancActif], bancs[bancActif], nc);
+    etatA.charger (etatsBancs[bancActif]);
+    if (fondu)
     {
-        const int i = m / 2, k = m % 2;
-        const double t = (k + 1) / 2.0;
-        wa[m] = poidsActif[i] + (poidsActif[i + 1] - poidsActif[i]) * t;
-        we[m] = poidsEq[i] + (poidsEq[i + 1] - poidsEq[i]) * t;
-        xb[m] = poidsBascule[i] + (poidsBascule[i + 1] - poidsBascule[i]) * t;
-        gi2[m] = gainEntree[i] + (gainEntree[i + 1] - gainEntree[i]) * t;
-        u[m] = (2 * (phase + i) + 1 + k) / 64.0;
+        B.charger (bancsPrecedents[bancB], bancs[bancB], nc);
+        etatB.charger (etatsBancs[bancB]);
+    }
+
+    // The per-host-sample weights interpolated at each 2 fs sample (up to
+    // the last vector's end: the lanes past the piece are worked out and
+    // dropped), with the glide position of each sample (see filtrerSvf).
+    alignas (64) double wa[64], we[64], xb[64], gi2[64], u[64];
+    for (int m = 0; m < M; m += largeur<W>)
+    {
+        ranger (wa + m, interpoler<W> (poidsActif, m));
+        ranger (we + m, interpoler<W> (poidsEq, m));
+        ranger (gi2 + m, interpoler<W> (gainEntree, m));
+        if (fondu)
+            ranger (xb + m, interpoler<W> (poidsBascule, m));
+        ranger (u + m, (suite<W> () + (double) (2 * phase + 1 + m)) / 64.0);
     }
 
     // The equaliser's input: the cross-fade, then the parity delay (none or
@@ -175,17 +187,6 @@ void Tranche::traiterDeuxFois (int n, int phase, double* energies)
             ranger (entreeEq + s * nc, __builtin_convertvector (chargerVecteur<FlottantsDe<W>> (retardees + s * nc), W));
     }
 
-    const int bancB = 1 - bancActif;
-    BancVoies<V> A, B;
-    EtatBancVoies<V> etatA, etatB;
-    A.charger (bancsPrecedents[bancActif], bancs[bancActif], nc);
-    etatA.charger (etatsBancs[bancActif]);
-    if (fondu)
-    {
-        B.charger (bancsPrecedents[bancB], bancs[bancB], nc);
-        etatB.charger (etatsBancs[bancB]);
-    }
-
     const V kSortie = rassembler<V> (kTransfoSortie[0], kTransfoSortie[1]);
     const V gSortie = gTransfoSortie;
     V flux = rassembler<V> (etatsPreampli[0].fluxSortie, etatsPreampli[1].fluxSortie);
@@ -196,47 +197,67 @@ void Tranche::traiterDeuxFois (int n, int phase, double* energies)
     for (int j = M * nc; j < fin * nc; ++j)
         egalises[j] = transformes[j] = 0.0;
 
-    // Handed from the first part to the second, for the last two samples
-    // (slot m & 1): the high-passed signal of each bank.
-    V passeHautA[2], passeHautB[2];
+    GraveMedium<V, D> correcteursA, correcteursB;
+    correcteursA.charger (A, etatA);
+    if (fondu)
+        correcteursB.charger (B, etatB);
 
-    for (int m = 0; m < M + 2; ++m)
+    // Handed from one round to the next, for each bank: the high-passed
+    // signal of sample m - 1, and the LOW output of m - 2 with the MID output
+    // of m - 3.
+    V passeHautA = 0.0, passeHautB = 0.0;
+    D graveMediumA = 0.0, graveMediumB = 0.0;
+
+    for (int m = 0; m < M + 4; ++m)
     {
-        if (m >= 2)
+        if (m >= 4)
         {
-            const V r = lire<V> (egalises + (m - 2) * nc);
-            ranger (transformes + (m - 2) * nc, saturerCubique (V (gi2[m - 2]) * r, flux, gSortie, kSortie));
+            const V r = lire<V> (egalises + (m - 4) * nc);
+            ranger (transformes + (m - 4) * nc, saturerCubique (V (gi2[m - 4]) * r, flux, gSortie, kSortie));
         }
 
-        if (m >= 1 && m <= M)
+        if (m >= 3 && m < M + 3)
         {
-            const int s = (m - 1) & 1;
-            const V y = lire<V> (entreeEq + (m - 1) * nc);
-            V sortieEq = filtrerCorrecteurs (A, etatA, passeHautA[s], u[m - 1]);
+            const int j = m - 3;
+            V sortieEq = filtrerAigu (A, etatA, haut (graveMediumA), u[j]);
             if (fondu)
             {
-                const V yB = filtrerCorrecteurs (B, etatB, passeHautB[s], u[m - 1]);
-                sortieEq = sortieEq + (yB - sortieEq) * V (xb[m - 1]);
+                const V yB = filtrerAigu (B, etatB, haut (graveMediumB), u[j]);
+                sortieEq = sortieEq + (yB - sortieEq) * V (xb[j]);
             }
 
-            const double w = we[m - 1];
+            const V y = lire<V> (entreeEq + j * nc);
+            const double w = we[j];
             V r = y;
             if (w == 1.0)
                 r = sortieEq;
             else if (w != 0.0)
                 r = y + (sortieEq - y) * V (w);
-            ranger (egalises + (m - 1) * nc, r);
+            ranger (egalises + j * nc, r);
+        }
+
+        if (m >= 1 && m < M + 2)
+        {
+            const int j = m - 1;
+            const bool graveEnCours = j < M, mediumEnCours = j >= 1;
+            const double uGrave = u[std::min (j, M - 1)], uMedium = u[std::max (j - 1, 0)];
+            graveMediumA = correcteursA.filtrer (joindre<D> (passeHautA, bas (graveMediumA)), uGrave, uMedium, graveEnCours, mediumEnCours);
+            if (fondu)
+                graveMediumB = correcteursB.filtrer (joindre<D> (passeHautB, bas (graveMediumB)), uGrave, uMedium, graveEnCours, mediumEnCours);
         }
 
         if (m < M)
         {
             const V y = lire<V> (entreeEq + m * nc);
-            passeHautA[m & 1] = filtrerPasseHaut (A, etatA, y);
+            passeHautA = filtrerPasseHaut (A, etatA, y);
             if (fondu)
-                passeHautB[m & 1] = filtrerPasseHaut (B, etatB, y);
+                passeHautB = filtrerPasseHaut (B, etatB, y);
         }
     }
 
+    correcteursA.ranger (etatA);
+    if (fondu)
+        correcteursB.ranger (etatB);
     etatA.ranger (etatsBancs[bancActif]);
     if (fondu)
         etatB.ranger (etatsBancs[bancB]);
@@ -266,25 +287,25 @@ void Tranche::traiterDeuxFois (int n, int phase, double* energies)
 // vectors of doubles it has for the per-sample work.
 __attribute__ ((flatten)) void deuxFoisMonoBase (Tranche& t, int n, int phase, double* e)
 {
-    t.traiterDeuxFois<double, Doubles2> (n, phase, e);
+    t.traiterDeuxFois<double, Paire, Doubles2> (n, phase, e);
 }
 __attribute__ ((flatten)) void deuxFoisStereoBase (Tranche& t, int n, int phase, double* e)
 {
-    t.traiterDeuxFois<Paire, Doubles2> (n, phase, e);
+    t.traiterDeuxFois<Paire, DeuxPaires, Doubles2> (n, phase, e);
 }
 __attribute__ ((flatten, target ("avx2"))) void deuxFoisMonoAvx2 (Tranche& t, int n, int phase, double* e)
 {
-    t.traiterDeuxFois<double, Doubles4> (n, phase, e);
+    t.traiterDeuxFois<double, Paire, Doubles4> (n, phase, e);
 }
 __attribute__ ((flatten, target ("avx2"))) void deuxFoisStereoAvx2 (Tranche& t, int n, int phase, double* e)
 {
-    t.traiterDeuxFois<Paire, Doubles4> (n, phase, e);
+    t.traiterDeuxFois<Paire, Quadruple, Doubles4> (n, phase, e);
 }
 __attribute__ ((flatten, target ("avx2,avx512f,avx512vl"))) void deuxFoisMonoAvx512 (Tranche& t, int n, int phase, double* e)
 {
-    t.traiterDeuxFois<double, Doubles8> (n, phase, e);
+    t.traiterDeuxFois<double, Paire, Doubles8> (n, phase, e);
 }
 __attribute__ ((flatten, target ("avx2,avx512f,avx512vl"))) void deuxFoisStereoAvx512 (Tranche& t, int n, int phase, double* e)
 {
-    t.traiterDeuxFois<Paire, Doubles8> (n, phase, e);
+    t.traiterDeuxFois<Paire, Quadruple, Doubles8> (n, phase, e);
 }

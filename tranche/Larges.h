@@ -79,6 +79,26 @@ inline W parCanal (const double* p)
     return x;
 }
 
+// 0, 1, 2, ... in the lanes.
+template <typename W>
+inline W suite()
+{
+    W x;
+    for (int l = 0; l < largeur<W>; ++l)
+        x[l] = l;
+    return x;
+}
+
+// A per-host-sample value p interpolated at the 2 fs samples m, m + 1, ...:
+// p[i] + (p[i + 1] - p[i]) t at sample 2i + k, t = (k + 1) / 2.
+template <typename W>
+inline W interpoler (const double* p, int m)
+{
+    const double t[2] = { 0.5, 1.0 };
+    const W debut = etaler<W, 2> (p, m / 2);
+    return debut + (etaler<W, 2> (p + 1, m / 2) - debut) * parCanal<W, 2> (t);
+}
+
 // The channels' float samples from s on, in the lanes' layout.
 template <typename W, int nc>
 inline W lireCanaux (const float* premier, const float* second, int s)

@@ -152,11 +152,12 @@ public:
     template <typename V, typename W> void energiesPonderees (int n, double* reference, double* traite);
 
     // The equaliser and the output stage at 2 fs over the piece's n host
-    // samples, for the first channel (V = double) or both (V = Paire), with W
-    // for the work it does on whole vectors of doubles (tranche/Larges.h),
-    // adding each channel's output-stage colour energy to `energies`; run
-    // through the kernel chosen for the processor.
-    template <typename V, typename W> void traiterDeuxFois (int n, int phase, double* energies);
+    // samples, for the first channel (V = double) or both (V = Paire), with D
+    // for two values of V side by side (tranche/GraveMedium.h) and W for the
+    // work it does on whole vectors of doubles (tranche/Larges.h), adding each
+    // channel's output-stage colour energy to `energies`; run through the
+    // kernel chosen for the processor.
+    template <typename V, typename D, typename W> void traiterDeuxFois (int n, int phase, double* energies);
 
     // Values offered to the users of the chain.
     double energieCouleur = 0.0;

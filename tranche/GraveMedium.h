@@ -1,0 +1,89 @@
+#pragma once
+
+#include "tranche/BancVoies.h"
+#include "tranche/Filtres.h"
+#include "tranche/Paire.h"
+#include "tranche/Quadruple.h"
+
+// The LOW and MID sections of one bank side by side in the lanes of D, one
+// sample apart: LOW on sample j in the low lanes, MID on j - 1 in the high
+// ones, so that the two run as one SVF step. D holds two values of V: a pair
+// of doubles for one channel, four lanes for a stereo pair (`Quadruple`, or
+// `DeuxPaires` on the baseline processor). Each lane goes through exactly the
+// arithmetic of its own section alone.
+
+// Two values of V side by side in D (the first in the low lanes), and back.
+template <typename D, typename V> D joindre (V bas, V haut);
+template <> inline Paire joindre<Paire, double> (double bas, double haut) { return _mm_set_pd (haut, bas); }
+template <> inline Quadruple joindre<Quadruple, Paire> (Paire bas, Paire haut)
+{
+    return __builtin_shufflevector (bas.v, haut.v, 0, 1, 2, 3);
+}
+template <> inline DeuxPaires joindre<DeuxPaires, Paire> (Paire bas, Paire haut) { return { bas, haut }; }
+
+inline double bas (Paire x) { return _mm_cvtsd_f64 (x.v); }
+inline double haut (Paire x) { return _mm_cvtsd_f64 (_mm_unpackhi_pd (x.v, x.v)); }
+inline Paire bas (Quadruple x) { return (__m128d) __builtin_shufflevector (x.v, x.v, 0, 1); }
+inline Paire haut (Quadruple x) { return (__m128d) __builtin_shufflevector (x.v, x.v, 2, 3); }
+inline Paire bas (DeuxPaires x) { return x.a; }
+inline Paire haut (DeuxPaires x) { return x.b; }
+
+template <typename V, typename D>
+struct GraveMedium
+{
+    D a1[2], a2[2], a3[2], m0[2], m1[2], m2[2];    // [previous, current]
+    D etat[2];
+    bool glisse = false;
+
+    void charger (const BancVoies<V>& b, const EtatBancVoies<V>& e)
+    {
+        for (int i = 0; i < 2; ++i)
+        {
+            a1[i] = joindre<D> (b.grave.a1[i], b.medium.a1[i]);
+            a2[i] = joindre<D> (b.grave.a2[i], b.medium.a2[i]);
+            a3[i] = joindre<D> (b.grave.a3[i], b.medium.a3[i]);
+            m0[i] = joindre<D> (b.grave.m0[i], b.medium.m0[i]);
+            m1[i] = joindre<D> (b.grave.m1[i], b.medium.m1[i]);
+            m2[i] = joindre<D> (b.grave.m2[i], b.medium.m2[i]);
+            etat[i] = joindre<D> (e.grave[i], e.medium[i]);
+        }
+        glisse = b.glisse;
+    }
+
+    void ranger (EtatBancVoies<V>& e) const
+    {
+        for (int i = 0; i < 2; ++i)
+        {
+            e.grave[i] = bas (etat[i]);
+            e.medium[i] = haut (etat[i]);
+        }
+    }
+
+    // One step on x = (LOW's input, MID's input), at glide positions uGrave
+    // and uMedium (as filtrerSvf: the current coefficients at u = 1, else
+    // each one moved from previous to current). A section that is not to
+    // run (`grave`, `medium`) keeps its state; its output is to be dropped.
+    D filtrer (D x, double uGrave, double uMedium, bool grave, bool medium)
+    {
+        const D avant[2] = { etat[0], etat[1] };
+        D y;
+        if (! glisse)
+            y = filtrerSvfDirect (a1[1], a2[1], a3[1], etat, x, m0[1], m1[1], m2[1]);
+        else
+        {
+            const D w = joindre<D> (V (uGrave), V (uMedium));
+            const auto glisser = [w, uGrave, uMedium] (const D (&c)[2])
+            {
+                const D g = c[0] + (c[1] - c[0]) * w;
+                if (uGrave != 1.0 && uMedium != 1.0)
+                    return g;
+                return joindre<D> (uGrave == 1.0 ? bas (c[1]) : bas (g), uMedium == 1.0 ? haut (c[1]) : haut (g));
+            };
+            y = filtrerSvfDirect (glisser (a1), glisser (a2), glisser (a3), etat, x, glisser (m0), glisser (m1), glisser (m2));
+        }
+        if (! grave || ! medium)
+            for (int i = 0; i < 2; ++i)
+                etat[i] = joindre<D> (grave ? bas (etat[i]) : bas (avant[i]), medium ? haut (etat[i]) : haut (avant[i]));
+        return y;
+    }
+};
