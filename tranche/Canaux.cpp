@@ -208,12 +208,35 @@ void Tranche::traiterDeuxFois (int n, int phase, double* energies)
     V passeHautA = 0.0, passeHautB = 0.0;
     D graveMediumA = 0.0, graveMediumB = 0.0;
 
+    // Once the transformer has run over the samples of a vector from s on:
+    // its colour term taken off the output, the energy of the first
+    // `nombre` of them added in order, and the output stored (the slots of
+    // sortie2x past the piece are scratch).
+    const W k = parCanal<W, nc> (kTransfoSortie);
+    V energie = 0.0;
+    const auto finirBloc = [&] (int s, int nombre)
+    {
+        const W ys = lire<W> (transformes + s * nc);
+        const W r = lire<W> (egalises + s * nc);
+        const W w = etaler<W, nc> (wa, s);
+        const W dist = k * (ys * ys * ys) / etaler<W, nc> (gi2, s);
+        const W wd = w * dist;
+        alignas (64) double termes[largeur<W>];
+        ranger (termes, 0.5 * (wd * wd));
+        for (int j = 0; j < nombre; ++j)
+            energie += lire<V> (termes + j * nc);
+        ecrireCanaux<W, nc> (eteindre (w != 0.0 ? r - wd : r), sortie2x[0], sortie2x[1], s);
+    };
+
     for (int m = 0; m < M + 4; ++m)
     {
         if (m >= 4)
         {
-            const V r = lire<V> (egalises + (m - 4) * nc);
-            ranger (transformes + (m - 4) * nc, saturerCubique (V (gi2[m - 4]) * r, flux, gSortie, kSortie));
+            const int j = m - 4;
+            const V r = lire<V> (egalises + j * nc);
+            ranger (transformes + j * nc, saturerCubique (V (gi2[j]) * r, flux, gSortie, kSortie));
+            if ((j + 1) % parBloc == 0 && j >= 2 * parBloc - 1)
+                finirBloc (j + 1 - 2 * parBloc, parBloc);
         }
 
         if (m >= 3 && m < M + 3)
@@ -255,6 +278,9 @@ void Tranche::traiterDeuxFois (int n, int phase, double* energies)
         }
     }
 
+    for (int s = std::max (0, M / parBloc * parBloc - parBloc); s < M; s += parBloc)
+        finirBloc (s, std::min (parBloc, M - s));
+
     correcteursA.ranger (etatA);
     if (fondu)
         correcteursB.ranger (etatB);
@@ -263,23 +289,6 @@ void Tranche::traiterDeuxFois (int n, int phase, double* energies)
         etatB.ranger (etatsBancs[bancB]);
     disperser (flux, etatsPreampli[0].fluxSortie, etatsPreampli[1].fluxSortie);
 
-    // The transformer's colour term taken off the output, its energy, and the
-    // output stored (the slots of sortie2x past the piece are scratch).
-    alignas (64) double termes[rangee];
-    const W k = parCanal<W, nc> (kTransfoSortie);
-    for (int s = 0; s < fin; s += parBloc)
-    {
-        const W ys = lire<W> (transformes + s * nc);
-        const W r = lire<W> (egalises + s * nc);
-        const W w = etaler<W, nc> (wa, s);
-        const W dist = k * (ys * ys * ys) / etaler<W, nc> (gi2, s);
-        const W wd = w * dist;
-        ranger (termes + s * nc, 0.5 * (wd * wd));
-        ecrireCanaux<W, nc> (eteindre (w != 0.0 ? r - wd : r), sortie2x[0], sortie2x[1], s);
-    }
-    V energie = 0.0;
-    for (int m = 0; m < M; ++m)
-        energie += lire<V> (termes + m * nc);
     disperser (energie, energies[0], energies[1]);
 }
 
