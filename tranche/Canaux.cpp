@@ -1,4 +1,5 @@
 #include "tranche/BancVoies.h"
+#include "tranche/DeuxBancs.h"
 #include "tranche/GraveMedium.h"
 #include "tranche/Larges.h"
 #include "tranche/Noyaux.h"
@@ -198,9 +199,13 @@ void Tranche::traiterDeuxFois (int n, int phase, double* energies)
         egalises[j] = transformes[j] = 0.0;
 
     GraveMedium<V, D> correcteursA, correcteursB;
+    DeuxBancs<V, D> AB;
     correcteursA.charger (A, etatA);
     if (fondu)
+    {
         correcteursB.charger (B, etatB);
+        AB.charger (A, etatA, B, etatB);
+    }
 
     // Handed from one round to the next, for each bank: the high-passed
     // signal of sample m - 1, and the LOW output of m - 2 with the MID output
@@ -242,12 +247,14 @@ void Tranche::traiterDeuxFois (int n, int phase, double* energies)
         if (m >= 3 && m < M + 3)
         {
             const int j = m - 3;
-            V sortieEq = filtrerAigu (A, etatA, haut (graveMediumA), u[j]);
+            V sortieEq;
             if (fondu)
             {
-                const V yB = filtrerAigu (B, etatB, haut (graveMediumB), u[j]);
-                sortieEq = sortieEq + (yB - sortieEq) * V (xb[j]);
+                const D y2 = filtrerAigu (AB.banc, AB.etat, joindre<D> (haut (graveMediumA), haut (graveMediumB)), u[j]);
+                sortieEq = bas (y2) + (haut (y2) - bas (y2)) * V (xb[j]);
             }
+            else
+                sortieEq = filtrerAigu (A, etatA, haut (graveMediumA), u[j]);
 
             const V y = lire<V> (entreeEq + j * nc);
             const double w = we[j];
@@ -272,9 +279,14 @@ void Tranche::traiterDeuxFois (int n, int phase, double* energies)
         if (m < M)
         {
             const V y = lire<V> (entreeEq + m * nc);
-            passeHautA = filtrerPasseHaut (A, etatA, y);
             if (fondu)
-                passeHautB = filtrerPasseHaut (B, etatB, y);
+            {
+                const D h = filtrerPasseHaut (AB.banc, AB.etat, joindre<D> (y, y));
+                passeHautA = bas (h);
+                passeHautB = haut (h);
+            }
+            else
+                passeHautA = filtrerPasseHaut (A, etatA, y);
         }
     }
 
@@ -283,7 +295,10 @@ void Tranche::traiterDeuxFois (int n, int phase, double* energies)
 
     correcteursA.ranger (etatA);
     if (fondu)
+    {
         correcteursB.ranger (etatB);
+        AB.ranger (etatA, etatB);
+    }
     etatA.ranger (etatsBancs[bancActif]);
     if (fondu)
         etatB.ranger (etatsBancs[bancB]);

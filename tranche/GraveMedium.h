@@ -1,32 +1,14 @@
 #pragma once
 
 #include "tranche/BancVoies.h"
+#include "tranche/CoteACote.h"
 #include "tranche/Filtres.h"
-#include "tranche/Paire.h"
-#include "tranche/Quadruple.h"
 
 // The LOW and MID sections of one bank side by side in the lanes of D, one
 // sample apart: LOW on sample j in the low lanes, MID on j - 1 in the high
 // ones, so that the two run as one SVF step. D holds two values of V: a pair
-// of doubles for one channel, four lanes for a stereo pair (`Quadruple`, or
-// `DeuxPaires` on the baseline processor). Each lane goes through exactly the
-// arithmetic of its own section alone.
-
-// Two values of V side by side in D (the first in the low lanes), and back.
-template <typename D, typename V> D joindre (V bas, V haut);
-template <> inline Paire joindre<Paire, double> (double bas, double haut) { return _mm_set_pd (haut, bas); }
-template <> inline Quadruple joindre<Quadruple, Paire> (Paire bas, Paire haut)
-{
-    return __builtin_shufflevector (bas.v, haut.v, 0, 1, 2, 3);
-}
-template <> inline DeuxPaires joindre<DeuxPaires, Paire> (Paire bas, Paire haut) { return { bas, haut }; }
-
-inline double bas (Paire x) { return _mm_cvtsd_f64 (x.v); }
-inline double haut (Paire x) { return _mm_cvtsd_f64 (_mm_unpackhi_pd (x.v, x.v)); }
-inline Paire bas (Quadruple x) { return (__m128d) __builtin_shufflevector (x.v, x.v, 0, 1); }
-inline Paire haut (Quadruple x) { return (__m128d) __builtin_shufflevector (x.v, x.v, 2, 3); }
-inline Paire bas (DeuxPaires x) { return x.a; }
-inline Paire haut (DeuxPaires x) { return x.b; }
+// of doubles for one channel, four lanes for a stereo pair (tranche/CoteACote.h).
+// Each lane goes through exactly the arithmetic of its own section alone.
 
 template <typename V, typename D>
 struct GraveMedium
