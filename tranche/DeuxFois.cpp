@@ -1,0 +1,254 @@
+#include "tranche/BancVoies.h"
+#include "tranche/DeuxBancs.h"
+#include "tranche/GraveMedium.h"
+#include "tranche/Larges.h"
+#include "tranche/Noyaux.h"
+#include "tranche/Paire.h"
+#include "tranche/Quadruple.h"
+#include "tranche/Tranche.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace
+{
+// The equaliser's input of the M samples at 2 fs of the piece (up to the
+// last vector's end), in the lanes' layout: the cross-fade from the clean to
+// the preamplified signal (weights wa), then the parity delay (none or one
+// sample), whose line stores floats.
+template <typename W, int nc>
+void entreesEgaliseur (Tranche& t, int M, const double* wa, double* entreeEq)
+{
+    using namespace larges;
+    constexpr int parBloc = largeur<W> / nc;
+    const int fin = (M + parBloc - 1) / parBloc * parBloc;
+    alignas (64) float retardees[(std::size_t) (64 * nc) + 8];
+    const bool parite = t.retardParite > 0;
+    for (int s = 0; s < fin; s += parBloc)
+    {
+        const W clair = lireCanaux<W, nc> (t.clair2x[0], t.clair2x[1], s);
+        const W w = etaler<W, nc> (wa, s);
+        const W melange = clair + (lireCanaux<W, nc> (t.preampli2x[0], t.preampli2x[1], s) - clair) * w;
+        const W y = w != 0.0 ? melange : clair;
+        if (parite)
+            rangerVecteur (retardees + (s + 1) * nc, eteindre (y));
+        else
+            ranger (entreeEq + s * nc, y);
+    }
+    if (! parite)
+        return;
+
+    // Sample m comes out as the float stored for m - 1 (the line's for 0).
+    for (int c = 0; c < nc; ++c)
+    {
+        retardees[c] = t.ligneParite[c][0];
+        t.ligneParite[c][0] = retardees[M * nc + c];
+    }
+    for (int s = 0; s < fin; s += parBloc)
+        ranger (entreeEq + s * nc, __builtin_convertvector (chargerVecteur<FlottantsDe<W>> (retardees + s * nc), W));
+}
+} // namespace
+
+// The channels at 2 fs, side by side in the lanes of V: the clean path
+// (already delayed to line up with the preamplified one), cross-fade between
+// them, parity delay, equaliser (two banks while they cross-fade) with its
+// in/out mix, and the output transformer. Adds each channel's output-stage
+// colour energy to `energies`.
+//
+// Only the filters' and the transformer's integrators carry a state from
+// one sample to the next: the loop runs their chains in parts on consecutive
+// samples, so that the processor overlaps them. Round m runs the high-pass
+// on sample m, LOW on m - 1 beside MID on m - 2 (one SVF step in the lanes
+// of D, tranche/GraveMedium.h), HIGH and the mixes on m - 3, and the output
+// transformer on m - 4. The rest depends on nothing but its own sample and
+// runs on whole vectors of W (tranche/Larges.h): the weights, the cross-fade
+// and the parity delay over the whole piece before the loop; the
+// transformer's colour term with its division, the output with its denormal
+// rule and conversion to float, and the colour energy within the loop, a
+// vector of samples behind the transformer, so that they overlap its chain.
+// Each sample goes through the same operations in the same order as it
+// would alone.
+template <typename V, typename D, typename W>
+void Tranche::traiterDeuxFois (int n, int phase, double* energies)
+{
+    using namespace larges;
+    constexpr int nc = nombreVoies<V>;
+    constexpr int parBloc = largeur<W> / nc;     // 2 fs samples in W
+    constexpr auto rangee = (std::size_t) (64 * nc);    // doubles of a whole piece's lanes
+    const int M = 2 * std::min (n, 32);
+    const int fin = (M + parBloc - 1) / parBloc * parBloc;
+
+    const int bancB = 1 - bancActif;
+    BancVoies<V> A, B;
+    EtatBancVoies<V> etatA, etatB;
+    A.charger (bancsPrecedents[bancActif], bancs[bancActif], nc);
+    etatA.charger (etatsBancs[bancActif]);
+    if (fondu)
+    {
+        B.charger (bancsPrecedents[bancB], bancs[bancB], nc);
+        etatB.charger (etatsBancs[bancB]);
+    }
+
+    // The per-host-sample weights interpolated at each 2 fs sample (up to
+    // the last vector's end: the lanes past the piece are worked out and
+    // dropped), with the glide position of each sample (see filtrerSvf).
+    alignas (64) double wa[64], we[64], xb[64], gi2[64], u[64];
+    for (int m = 0; m < M; m += largeur<W>)
+    {
+        ranger (wa + m, interpoler<W> (poidsActif, m));
+        ranger (we + m, interpoler<W> (poidsEq, m));
+        ranger (gi2 + m, interpoler<W> (gainEntree, m));
+        if (fondu)
+            ranger (xb + m, interpoler<W> (poidsBascule, m));
+        ranger (u + m, (suite<W> () + (double) (2 * phase + 1 + m)) / 64.0);
+    }
+
+    // The equaliser's input.
+    alignas (64) double entreeEq[rangee];
+    entreesEgaliseur<W, nc> (*this, M, wa, entreeEq);
+
+    const V kSortie = rassembler<V> (kTransfoSortie[0], kTransfoSortie[1]);
+    const V gSortie = gTransfoSortie;
+    V flux = rassembler<V> (etatsPreampli[0].fluxSortie, etatsPreampli[1].fluxSortie);
+
+    // From the loop: the equaliser stage's output and the transformer's
+    // output of each sample; the lanes past the piece are set to 0.
+    alignas (64) double egalises[rangee], transformes[rangee];
+    for (int j = M * nc; j < fin * nc; ++j)
+        egalises[j] = transformes[j] = 0.0;
+
+    GraveMedium<V, D> correcteursA, correcteursB;
+    DeuxBancs<V, D> AB;
+    correcteursA.charger (A, etatA);
+    if (fondu)
+    {
+        correcteursB.charger (B, etatB);
+        AB.charger (A, etatA, B, etatB);
+    }
+
+    // Handed from one round to the next, for each bank: the high-passed
+    // signal of sample m - 1, and the LOW output of m - 2 with the MID output
+    // of m - 3.
+    V passeHautA = 0.0, passeHautB = 0.0;
+    D graveMediumA = 0.0, graveMediumB = 0.0;
+
+    // Once the transformer has run over the samples of a vector from s on:
+    // its colour term taken off the output, the energy of the first
+    // `nombre` of them added in order, and the output stored (the slots of
+    // sortie2x past the piece are scratch).
+    const W k = parCanal<W, nc> (kTransfoSortie);
+    V energie = 0.0;
+    const auto finirBloc = [&] (int s, int nombre)
+    {
+        const W ys = lire<W> (transformes + s * nc);
+        const W r = lire<W> (egalises + s * nc);
+        const W w = etaler<W, nc> (wa, s);
+        const W dist = k * (ys * ys * ys) / etaler<W, nc> (gi2, s);
+        const W wd = w * dist;
+        alignas (64) double termes[largeur<W>];
+        ranger (termes, 0.5 * (wd * wd));
+        for (int j = 0; j < nombre; ++j)
+            energie += lire<V> (termes + j * nc);
+        ecrireCanaux<W, nc> (eteindre (w != 0.0 ? r - wd : r), sortie2x[0], sortie2x[1], s);
+    };
+
+    for (int m = 0; m < M + 4; ++m)
+    {
+        if (m >= 4)
+        {
+            const int j = m - 4;
+            const V r = lire<V> (egalises + j * nc);
+            ranger (transformes + j * nc, saturerCubique (V (gi2[j]) * r, flux, gSortie, kSortie));
+            if ((j + 1) % parBloc == 0 && j >= 2 * parBloc - 1)
+                finirBloc (j + 1 - 2 * parBloc, parBloc);
+        }
+
+        if (m >= 3 && m < M + 3)
+        {
+            const int j = m - 3;
+            V sortieEq;
+            if (fondu)
+            {
+                const D y2 = filtrerAigu (AB.banc, AB.etat, joindre<D> (haut (graveMediumA), haut (graveMediumB)), u[j]);
+                sortieEq = bas (y2) + (haut (y2) - bas (y2)) * V (xb[j]);
+            }
+            else
+                sortieEq = filtrerAigu (A, etatA, haut (graveMediumA), u[j]);
+
+            const V y = lire<V> (entreeEq + j * nc);
+            const double w = we[j];
+            V r = y;
+            if (w == 1.0)
+                r = sortieEq;
+            else if (w != 0.0)
+                r = y + (sortieEq - y) * V (w);
+            ranger (egalises + j * nc, r);
+        }
+
+        if (m >= 1 && m < M + 2)
+        {
+            const int j = m - 1;
+            const bool graveEnCours = j < M, mediumEnCours = j >= 1;
+            const double uGrave = u[std::min (j, M - 1)], uMedium = u[std::max (j - 1, 0)];
+            graveMediumA = correcteursA.filtrer (joindre<D> (passeHautA, bas (graveMediumA)), uGrave, uMedium, graveEnCours, mediumEnCours);
+            if (fondu)
+                graveMediumB = correcteursB.filtrer (joindre<D> (passeHautB, bas (graveMediumB)), uGrave, uMedium, graveEnCours, mediumEnCours);
+        }
+
+        if (m < M)
+        {
+            const V y = lire<V> (entreeEq + m * nc);
+            if (fondu)
+            {
+                const D h = filtrerPasseHaut (AB.banc, AB.etat, joindre<D> (y, y));
+                passeHautA = bas (h);
+                passeHautB = haut (h);
+            }
+            else
+                passeHautA = filtrerPasseHaut (A, etatA, y);
+        }
+    }
+
+    for (int s = std::max (0, M / parBloc * parBloc - parBloc); s < M; s += parBloc)
+        finirBloc (s, std::min (parBloc, M - s));
+
+    correcteursA.ranger (etatA);
+    if (fondu)
+    {
+        correcteursB.ranger (etatB);
+        AB.ranger (etatA, etatB);
+    }
+    etatA.ranger (etatsBancs[bancActif]);
+    if (fondu)
+        etatB.ranger (etatsBancs[bancB]);
+    disperser (flux, etatsPreampli[0].fluxSortie, etatsPreampli[1].fluxSortie);
+
+    disperser (energie, energies[0], energies[1]);
+}
+
+// The loop built for each processor (tranche/Noyaux.h), with the widest
+// vectors of doubles it has for the per-sample work.
+__attribute__ ((flatten)) void deuxFoisMonoBase (Tranche& t, int n, int phase, double* e)
+{
+    t.traiterDeuxFois<double, Paire, Doubles2> (n, phase, e);
+}
+__attribute__ ((flatten)) void deuxFoisStereoBase (Tranche& t, int n, int phase, double* e)
+{
+    t.traiterDeuxFois<Paire, DeuxPaires, Doubles2> (n, phase, e);
+}
+__attribute__ ((flatten, target ("avx2"))) void deuxFoisMonoAvx2 (Tranche& t, int n, int phase, double* e)
+{
+    t.traiterDeuxFois<double, Paire, Doubles4> (n, phase, e);
+}
+__attribute__ ((flatten, target ("avx2"))) void deuxFoisStereoAvx2 (Tranche& t, int n, int phase, double* e)
+{
+    t.traiterDeuxFois<Paire, Quadruple, Doubles4> (n, phase, e);
+}
+__attribute__ ((flatten, target ("avx2,avx512f,avx512vl"))) void deuxFoisMonoAvx512 (Tranche& t, int n, int phase, double* e)
+{
+    t.traiterDeuxFois<double, Paire, Doubles8> (n, phase, e);
+}
+__attribute__ ((flatten, target ("avx2,avx512f,avx512vl"))) void deuxFoisStereoAvx512 (Tranche& t, int n, int phase, double* e)
+{
+    t.traiterDeuxFois<Paire, Quadruple, Doubles8> (n, phase, e);
+}
