@@ -13,7 +13,8 @@
 template <typename V, typename D>
 struct GraveMedium
 {
-    D a1[2], a2[2], a3[2], m0[2], m1[2], m2[2];    // [previous, current]
+    // [previous, current, current - previous]
+    D a1[3], a2[3], a3[3], m0[3], m1[3], m2[3];
     D etat[2];
     bool glisse = false;
 
@@ -29,6 +30,8 @@ struct GraveMedium
             m2[i] = joindre<D> (b.grave.m2[i], b.medium.m2[i]);
             etat[i] = joindre<D> (e.grave[i], e.medium[i]);
         }
+        for (D* c : { a1, a2, a3, m0, m1, m2 })
+            c[2] = c[1] - c[0];
         glisse = b.glisse;
     }
 
@@ -54,9 +57,9 @@ struct GraveMedium
         else
         {
             const D w = joindre<D> (V (uGrave), V (uMedium));
-            const auto glisser = [w, uGrave, uMedium] (const D (&c)[2])
+            const auto glisser = [w, uGrave, uMedium] (const D (&c)[3])
             {
-                const D g = c[0] + (c[1] - c[0]) * w;
+                const D g = c[0] + c[2] * w;
                 if (uGrave != 1.0 && uMedium != 1.0)
                     return g;
                 return joindre<D> (uGrave == 1.0 ? bas (c[1]) : bas (g), uMedium == 1.0 ? haut (c[1]) : haut (g));
