@@ -12,7 +12,7 @@
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpsabi"
 
-// Two values of V side by side in D (the first in the low lanes), and back.
+// Two values joined, and taken apart again.
 template <typename D, typename V> D joindre (V bas, V haut);
 template <> inline Paire joindre<Paire, double> (double bas, double haut) { return _mm_set_pd (haut, bas); }
 template <> inline Quadruple joindre<Quadruple, Paire> (Paire bas, Paire haut)
@@ -27,7 +27,6 @@ inline Paire bas (Quadruple x) { return (__m128d) __builtin_shufflevector (x.v, 
 inline Paire haut (Quadruple x) { return (__m128d) __builtin_shufflevector (x.v, x.v, 2, 3); }
 inline Paire bas (DeuxPaires x) { return x.a; }
 inline Paire haut (DeuxPaires x) { return x.b; }
-
 
 // Lane masks of D, and the per-lane choice between two values of D.
 template <> struct Masque<Quadruple> { using Type = Entiers4; };
