@@ -22,30 +22,32 @@ void entreesEgaliseur (Tranche& t, int M, const double* wa, double* entreeEq)
     using namespace larges;
     constexpr int parBloc = largeur<W> / nc;
     const int fin = (M + parBloc - 1) / parBloc * parBloc;
-    alignas (64) float retardees[(std::size_t) (64 * nc) + 8];
     const bool parite = t.retardParite > 0;
+
+    // The floats of the vector before (at first, the line's in the lanes of
+    // the last sample).
+    FlottantsDe<W> avant {};
+    for (int c = 0; c < nc; ++c)
+        avant[largeur<W> - nc + c] = t.ligneParite[c][0];
+
     for (int s = 0; s < fin; s += parBloc)
     {
         const W clair = lireCanaux<W, nc> (t.clair2x[0], t.clair2x[1], s);
         const W w = etaler<W, nc> (wa, s);
         const W melange = clair + (lireCanaux<W, nc> (t.preampli2x[0], t.preampli2x[1], s) - clair) * w;
         const W y = w != 0.0 ? melange : clair;
-        if (parite)
-            rangerVecteur (retardees + (s + 1) * nc, eteindre (y));
-        else
+        if (! parite)
+        {
             ranger (entreeEq + s * nc, y);
+            continue;
+        }
+        const FlottantsDe<W> stockes = eteindre (y);
+        ranger (entreeEq + s * nc, __builtin_convertvector (decalerDUnEchantillon<nc> (avant, stockes), W));
+        if (s + parBloc >= M)
+            for (int c = 0; c < nc; ++c)
+                t.ligneParite[c][0] = stockes[(M - 1 - s) * nc + c];
+        avant = stockes;
     }
-    if (! parite)
-        return;
-
-    // Sample m comes out as the float stored for m - 1 (the line's for 0).
-    for (int c = 0; c < nc; ++c)
-    {
-        retardees[c] = t.ligneParite[c][0];
-        t.ligneParite[c][0] = retardees[M * nc + c];
-    }
-    for (int s = 0; s < fin; s += parBloc)
-        ranger (entreeEq + s * nc, __builtin_convertvector (chargerVecteur<FlottantsDe<W>> (retardees + s * nc), W));
 }
 } // namespace
 

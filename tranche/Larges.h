@@ -3,7 +3,9 @@
 #include "tranche/Quadruple.h"
 #include "tranche/Vecteurs.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 
 // Doubles as the compiler's vectors of the widest kind each processor has
 // (W: two lanes in the baseline kernels, four with AVX2, eight with
@@ -56,7 +58,7 @@ inline W etaler (const double* p, int s)
     if constexpr (nc == 1)
         return lire<W> (p + s);
     else if constexpr (L == 2)
-        return W {} + p[s];
+        return W { p[s], p[s] };
     else if constexpr (L == 4)
     {
         const Doubles2 x = lire<Doubles2> (p + s);
@@ -145,6 +147,21 @@ inline void ecrireCanaux (F x, float* premier, float* second, int s)
         rangerVecteur (premier + s, __builtin_shufflevector (x, x, 0, 2, 4, 6));
         rangerVecteur (second + s, __builtin_shufflevector (x, x, 1, 3, 5, 7));
     }
+}
+
+// The lanes of the samples of `suivants`, each sample taking the values of
+// the one before it: the first those of the last sample of `precedents`.
+template <int nc, typename F, std::size_t... lanes>
+inline F decalerLanes (F precedents, F suivants, std::index_sequence<lanes...>)
+{
+    constexpr int L = (int) sizeof... (lanes);
+    return __builtin_shufflevector (precedents, suivants, (int) lanes + L - nc...);
+}
+
+template <int nc, typename F>
+inline F decalerDUnEchantillon (F precedents, F suivants)
+{
+    return decalerLanes<nc> (precedents, suivants, std::make_index_sequence<sizeof (F) / sizeof (float)>());
 }
 
 template <typename W>
