@@ -48,13 +48,15 @@ bool choisirJeu (JeuInstructions jeu);
 
 // The three builds of one loop of the strip: nom##Base for the baseline
 // processor, nom##Avx2 with AVX2 (without FMA), nom##Avx512 with AVX-512 F
-// and VL for their 32 registers. Each inlines everything it calls, so that
-// all of it is built for the same processor; `corpsBase` is the baseline's
-// body, `corps` that of the wider builds.
-#define WYX_TROIS_FORMES(nom, parametres, corpsBase, corps) \
+// and VL for their 32 registers and 512-bit vectors. Each inlines everything
+// it calls, so that all of it is built for the same processor; each has its
+// own body (the types of its vectors may differ), or, with WYX_TROIS_FORMES,
+// `corpsBase` is the baseline's body and `corps` that of the wider builds.
+#define WYX_FORMES(nom, parametres, corpsBase, corpsAvx2, corpsAvx512) \
     __attribute__ ((flatten)) void nom##Base parametres { corpsBase; } \
-    __attribute__ ((flatten, target ("avx2"))) void nom##Avx2 parametres { corps; } \
-    __attribute__ ((flatten, target ("avx2,avx512f,avx512vl"))) void nom##Avx512 parametres { corps; }
+    __attribute__ ((flatten, target ("avx2"))) void nom##Avx2 parametres { corpsAvx2; } \
+    __attribute__ ((flatten, target ("avx2,avx512f,avx512vl"))) void nom##Avx512 parametres { corpsAvx512; }
+#define WYX_TROIS_FORMES(nom, parametres, corpsBase, corps) WYX_FORMES (nom, parametres, corpsBase, corps, corps)
 
 // The kernels of each form, defined beside the code they speed up; the AVX2
 // and AVX-512 ones must only run where jeuDisponible says so.
