@@ -48,17 +48,6 @@ void echanger (float* a, float* b, int n)
     for (; i < n; ++i)
         std::swap (a[i], b[i]);
 }
-
-// n floats moved `decalage` places up, within one buffer (the last vectors
-// first, since they overlap).
-void decaler (float* p, int n, int decalage)
-{
-    int i = n;
-    for (; i >= 4; i -= 4)
-        rangerVecteur (p + decalage + i - 4, chargerVecteur<Flottants4> (p + i - 4));
-    for (; i > 0; --i)
-        p[decalage + i - 1] = p[i - 1];
-}
 } // namespace
 
 void retarderBloc (std::vector<float>& ligne, int& position, float* signal, int n)
@@ -79,15 +68,15 @@ void retarderBloc (std::vector<float>& ligne, int& position, float* signal, int 
     else
     {
         float derniers[640];
-        copierFlottants<Flottants4> (derniers, signal + n - D, D);
-        decaler (signal, n - D, D);
-        copierFlottants<Flottants4> (signal, anneau + position, jusquALaFin);
-        copierFlottants<Flottants4> (signal + jusquALaFin, anneau, position);
+        std::copy (signal + n - D, signal + n, derniers);
+        std::copy_backward (signal, signal + n - D, signal + n);
+        std::copy (anneau + position, anneau + D, signal);
+        std::copy (anneau, anneau + position, signal + jusquALaFin);
 
         // The ring's oldest slot moves on by n, as n single steps would leave it.
         const int suite = (position + n) % D;
-        copierFlottants<Flottants4> (anneau + suite, derniers, D - suite);
-        copierFlottants<Flottants4> (anneau, derniers + D - suite, suite);
+        std::copy (derniers, derniers + D - suite, anneau + suite);
+        std::copy (derniers + D - suite, derniers + D, anneau);
     }
     position = (position + n) % D;
 }
