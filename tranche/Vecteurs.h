@@ -1,14 +1,14 @@
 #pragma once
 
+#include <cstddef>
+#include <utility>
+
 // Vectors of the compiler's own kind: their arithmetic is the IEEE operation
 // of each lane, and the same source gives 128-bit code in a function built
 // for the baseline processor, 256-bit code in one built for AVX2 and 512-bit
 // code in one built for AVX-512. Only
 // functions that are inlined into such a kernel take or return them by
 // value (hence the silenced note on the ABI of 256-bit arguments).
-#include <cstddef>
-#include <utility>
-
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpsabi"
 
