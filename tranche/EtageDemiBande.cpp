@@ -67,12 +67,35 @@ void EtageDemiBande::effacer()
 
 namespace
 {
-// With 16 lanes, a load of a window that starts anywhere crosses a cache
-// line 15 times out of 16, and those loads go at half the rate of the
-// others. The windows w[i + k ..] of the sums are therefore cut from two
-// aligned vectors (the states start on 64-byte boundaries, i and the blocks
-// of taps are multiples of 16), and only the windows w[2n + 1 + i - k ..]
-// are loaded as they lie. Built for AVX-512 only.
+// A load of a window that starts anywhere crosses a cache line 15 times out
+// of 16 with 16 lanes, 7 out of 16 with 8, and those loads go at half the
+// rate of the others. With AVX2 and AVX-512 the windows w[i + k ..] of the
+// sums are therefore cut from two aligned vectors (the states start on
+// 64-byte boundaries, i and the blocks of taps are multiples of the lanes),
+// and only the windows w[2n + 1 + i - k ..] are loaded as they lie.
+#pragma GCC push_options
+#pragma GCC target ("avx2")
+
+// Lanes s .. 7 of a followed by lanes 0 .. s - 1 of b: AVX2 shifts within
+// halves only, so the middle (a's high half, b's low half) is made first.
+template <int s>
+inline Flottants8 fenetre (Flottants8 a, Flottants8 b)
+{
+    if constexpr (s == 0)
+        return a;
+    else
+    {
+        const __m256 milieu = _mm256_permute2f128_ps ((__m256) a, (__m256) b, 0x21);
+        if constexpr (s == 4)
+            return (Flottants8) milieu;
+        else if constexpr (s < 4)
+            return (Flottants8) _mm256_alignr_epi8 ((__m256i) milieu, (__m256i) a, 4 * s);
+        else
+            return (Flottants8) _mm256_alignr_epi8 ((__m256i) b, (__m256i) milieu, 4 * (s - 4));
+    }
+}
+
+#pragma GCC pop_options
 #pragma GCC push_options
 #pragma GCC target ("avx2,avx512f,avx512vl")
 
@@ -86,35 +109,36 @@ inline Flottants16 fenetre (Flottants16 a, Flottants16 b)
         return (Flottants16) _mm512_alignr_epi32 ((__m512i) b, (__m512i) a, s);
 }
 
+#pragma GCC pop_options
+
 // Tap k + s of each group: A[g], A[g + 1] are the aligned vectors at
-// bas + 16 g + k and after.
-template <int s, int groupes>
-inline void prise (const float* haut, const float* c, int k, const Flottants16* A, Flottants16* acc)
+// bas + L g + k and after.
+template <int s, int groupes, typename F>
+inline void prise (const float* haut, const float* c, int k, const F* A, F* acc)
 {
-    const Flottants16 ck = diffuser<Flottants16> (c[k + s]);
+    constexpr int L = nombreFlottants<F>;
+    const F ck = diffuser<F> (c[k + s]);
     for (int g = 0; g < groupes; ++g)
-        acc[g] = acc[g] + ck * (chargerVecteur<Flottants16> (haut + 16 * g - k - s) + fenetre<s> (A[g], A[g + 1]));
+        acc[g] = acc[g] + ck * (chargerVecteur<F> (haut + L * g - k - s) + fenetre<s> (A[g], A[g + 1]));
 }
 
-template <int groupes, std::size_t... S>
-inline void prisesDuBloc (const float* haut, const float* c, int k, int nombre, const Flottants16* A, Flottants16* acc,
-                          std::index_sequence<S...>)
+template <int groupes, typename F, std::size_t... S>
+inline void prisesDuBloc (const float* haut, const float* c, int k, int nombre, const F* A, F* acc, std::index_sequence<S...>)
 {
     (void) (((int) S < nombre && (prise<(int) S, groupes> (haut, c, k, A, acc), true)) && ...);
 }
 
-// Taps k .. k + nombre - 1 (nombre at most 16, k a multiple of 16) of each
+// Taps k .. k + nombre - 1 (nombre at most L, k a multiple of L) of each
 // group, in order.
-template <int groupes>
-inline void prisesAlignees (const float* haut, const float* bas, const float* c, int k, int nombre, Flottants16* acc)
+template <int groupes, typename F>
+inline void prisesAlignees (const float* haut, const float* bas, const float* c, int k, int nombre, F* acc)
 {
-    Flottants16 A[groupes + 1];
+    constexpr int L = nombreFlottants<F>;
+    F A[groupes + 1];
     for (int g = 0; g <= groupes; ++g)
-        A[g] = chargerVecteur<Flottants16> (bas + 16 * g + k);
-    prisesDuBloc<groupes> (haut, c, k, nombre, A, acc, std::make_index_sequence<16> {});
+        A[g] = chargerVecteur<F> (bas + L * g + k);
+    prisesDuBloc<groupes> (haut, c, k, nombre, A, acc, std::make_index_sequence<(std::size_t) L> {});
 }
-
-#pragma GCC pop_options
 
 // Runs `ecrire` (i, sums) over every vector of sums i .. i + L - 1 of the
 // window w, i = 0, L, 2L, ... below `nombre`, each lane summed in order of k:
@@ -132,7 +156,7 @@ __attribute__ ((always_inline)) inline void sommesGroupees (const float* w, cons
 
     const float* haut = w + 2 * n + 1 + i;
     const float* bas = w + i;
-    if constexpr (L == 16)
+    if constexpr (L >= 8)
         for (int k = 0; k <= n; k += L)
             prisesAlignees<groupes> (haut, bas, c, k, std::min (n + 1 - k, L), acc);
     else
