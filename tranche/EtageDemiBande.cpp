@@ -76,37 +76,30 @@ namespace
 #pragma GCC push_options
 #pragma GCC target ("avx2")
 
-// Lanes s .. 7 of a followed by lanes 0 .. s - 1 of b: AVX2 shifts within
-// halves only, so the middle (a's high half, b's low half) is made first.
+// Lanes s .. 7 of a followed by lanes 0 .. s - 1 of b, 0 < s < 8: AVX2
+// shifts within halves only, so the middle (a's high half, b's low half) is
+// made first.
 template <int s>
 inline Flottants8 fenetre (Flottants8 a, Flottants8 b)
 {
-    if constexpr (s == 0)
-        return a;
+    const __m256 milieu = _mm256_permute2f128_ps ((__m256) a, (__m256) b, 0x21);
+    if constexpr (s == 4)
+        return (Flottants8) milieu;
+    else if constexpr (s < 4)
+        return (Flottants8) _mm256_alignr_epi8 ((__m256i) milieu, (__m256i) a, 4 * s);
     else
-    {
-        const __m256 milieu = _mm256_permute2f128_ps ((__m256) a, (__m256) b, 0x21);
-        if constexpr (s == 4)
-            return (Flottants8) milieu;
-        else if constexpr (s < 4)
-            return (Flottants8) _mm256_alignr_epi8 ((__m256i) milieu, (__m256i) a, 4 * s);
-        else
-            return (Flottants8) _mm256_alignr_epi8 ((__m256i) b, (__m256i) milieu, 4 * (s - 4));
-    }
+        return (Flottants8) _mm256_alignr_epi8 ((__m256i) b, (__m256i) milieu, 4 * (s - 4));
 }
 
 #pragma GCC pop_options
 #pragma GCC push_options
 #pragma GCC target ("avx2,avx512f,avx512vl")
 
-// Lanes s .. 15 of a followed by lanes 0 .. s - 1 of b.
+// Lanes s .. 15 of a followed by lanes 0 .. s - 1 of b, 0 < s < 16.
 template <int s>
 inline Flottants16 fenetre (Flottants16 a, Flottants16 b)
 {
-    if constexpr (s == 0)
-        return a;
-    else
-        return (Flottants16) _mm512_alignr_epi32 ((__m512i) b, (__m512i) a, s);
+    return (Flottants16) _mm512_alignr_epi32 ((__m512i) b, (__m512i) a, s);
 }
 
 #pragma GCC pop_options
@@ -119,7 +112,12 @@ inline void prise (const float* haut, const float* c, int k, const F* A, F* acc)
     constexpr int L = nombreFlottants<F>;
     const F ck = diffuser<F> (c[k + s]);
     for (int g = 0; g < groupes; ++g)
-        acc[g] = acc[g] + ck * (chargerVecteur<F> (haut + L * g - k - s) + fenetre<s> (A[g], A[g + 1]));
+    {
+        F bas = A[g];
+        if constexpr (s > 0)
+            bas = fenetre<s> (A[g], A[g + 1]);
+        acc[g] = acc[g] + ck * (chargerVecteur<F> (haut + L * g - k - s) + bas);
+    }
 }
 
 template <int groupes, typename F, std::size_t... S>
