@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -215,6 +216,51 @@ TEST (Tranche, FonctionsElementaires)
         assainirEtat (x);
         EXPECT_EQ (x, apres) << avant;
     }
+}
+
+// A delay line run a block at a time leaves the signal, the line and its
+// position as the same samples run one at a time: for lines shorter and
+// longer than the blocks, from every starting position.
+TEST (Tranche, RetardParBlocs)
+{
+    struct Cas
+    {
+        int longueur;
+        std::vector<int> blocs;
+    };
+    const Cas table[] = {
+        { 1, { 1, 7, 64, 2 } },        { 2, { 512, 1, 3, 2, 511 } }, { 6, { 512, 5, 6, 7, 1, 37 } },
+        { 19, { 64, 19, 18, 20, 1 } }, { 29, { 64, 2, 14, 29, 60 } }, { 104, { 32, 7, 104, 1, 31, 103, 32 } },
+    };
+    for (const auto& cas : table)
+        for (int depart = 0; depart < cas.longueur; depart += std::max (1, cas.longueur / 5))
+        {
+            std::vector<float> ligne ((size_t) cas.longueur), ligneUnParUn;
+            for (int i = 0; i < cas.longueur; ++i)
+                ligne[(size_t) i] = -1.0f - (float) i;
+            ligneUnParUn = ligne;
+            int position = depart, positionUnParUn = depart;
+            float suite = 0.0f;
+            for (int bloc : cas.blocs)
+            {
+                std::vector<float> signal ((size_t) bloc), unParUn;
+                for (auto& x : signal)
+                    x = suite++;
+                unParUn = signal;
+                retarderBloc (ligne, position, signal.data(), bloc);
+                for (auto& x : unParUn)
+                {
+                    x = retarder (ligneUnParUn, positionUnParUn, x);
+                    if (++positionUnParUn == cas.longueur)
+                        positionUnParUn = 0;
+                }
+                const auto lieu = "line of " + std::to_string (cas.longueur) + " from " + std::to_string (depart)
+                                  + ", block of " + std::to_string (bloc);
+                ASSERT_EQ (signal, unParUn) << lieu;
+                ASSERT_EQ (ligne, ligneUnParUn) << lieu;
+                ASSERT_EQ (position, positionUnParUn) << lieu;
+            }
+        }
 }
 
 TEST (Tranche, LissageEtRampes)

@@ -201,7 +201,8 @@ void comparerDeuxFois (const SceneDeuxFois& scene, int nc, CasVus& vus)
     Chaine chaine (scene.frequence, nc);
     Tranche& t = *chaine.tranche;
     const int total = 4000;
-    std::vector<float> signal[2] = { sinus (180.0, 0.7, scene.frequence, total), sinus (2300.0, 0.4, scene.frequence, total, 1.0) };
+    std::vector<float> signal[2] = { sinus (180.0, 0.7, scene.frequence, total),
+                                     sinus (2300.0, 0.4, scene.frequence, total, 1.0) };
     for (int i = 0; i < total; ++i)
         signal[1][(size_t) i] += signal[0][(size_t) ((i * 7) % total)] * 0.5f;
     signal[0][1500] = std::numeric_limits<float>::quiet_NaN();

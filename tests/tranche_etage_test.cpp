@@ -1,10 +1,13 @@
 #include "BruitUniforme.h"
 #include "tranche/EtageDemiBande.h"
+#include "tranche/Noyaux.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace
@@ -25,13 +28,16 @@ struct EtageDirect
 
     static float lire (const std::vector<float>& x, long i) { return i >= 0 ? x[(size_t) i] : 0.0f; }
 
+    // The stored outputs are 0 where |y| < 1e-30.
+    static float eteindre (float y) { return std::abs (y) < 1e-30f ? 0.0f : y; }
+
     std::vector<float> interpoler (const std::vector<float>& x) const
     {
         std::vector<float> y (2 * x.size());
         for (long i = 0; i < (long) x.size(); ++i)
         {
-            y[(size_t) (2 * i)] = filtre (x, i);
-            y[(size_t) (2 * i + 1)] = lire (x, i - n);
+            y[(size_t) (2 * i)] = eteindre (filtre (x, i));
+            y[(size_t) (2 * i + 1)] = eteindre (lire (x, i - n));
         }
         return y;
     }
@@ -45,7 +51,7 @@ struct EtageDirect
             impairs[i] = x[2 * i + 1];
         }
         for (long i = 0; i < (long) y.size(); ++i)
-            y[(size_t) i] = 0.5f * (filtre (pairs, i) + lire (impairs, i - n - 1));
+            y[(size_t) i] = eteindre (0.5f * (filtre (pairs, i) + lire (impairs, i - n - 1)));
         return y;
     }
 
@@ -61,6 +67,10 @@ EtageDemiBande etagePrepare (int j)
     return e;
 }
 
+// The lengths of the calls a stage is fed in turn: short and odd ones, and
+// ones around and up to the widest vectors' and the longest call's.
+const std::vector<int> longueursCourtes = { 1, 3, 4, 5, 17, 32, 2, 31, 7 };
+const std::vector<int> longueursLongues = { 37, 16, 256, 15, 64, 1, 33, 128, 47, 255, 48, 9 };
 } // namespace
 
 TEST (EtageDemiBande, BesselI0)
@@ -89,40 +99,95 @@ TEST (EtageDemiBande, Conception)
 }
 
 // The polyphase forms give, bit for bit, the direct sums, whatever the lengths
-// of the calls they are fed in.
+// of the calls they are fed in, with every set of kernels the processor has,
+// for signals of every size down to those whose outputs are flushed to 0.
 TEST (EtageDemiBande, PolyphaseEgaleFormeDirecte)
 {
-    const int longueurs[] = { 1, 3, 4, 5, 17, 32, 2, 31, 7 };
-    for (int j = 0; j < 4; ++j)
+    struct Cas
     {
-        auto e = etagePrepare (j);
-        const EtageDirect direct (e);
-        const auto x = bruitUniforme (4 * 96, 10u + (unsigned) j);
+        const std::vector<int>& longueurs;
+        int nombre;     // samples in at the lower rate
+        float niveau;
+    };
+    const Cas table[] = { { longueursCourtes, 4 * 96, 1.0f }, { longueursLongues, 2000, 1.0f },
+                          { longueursLongues, 1200, 3.0e-30f }, { longueursCourtes, 300, 1.0e8f } };
 
-        std::vector<float> haut (2 * x.size()), bas (x.size());
-        size_t fait = 0;
-        for (int k = 0; fait < x.size(); ++k)
-        {
-            const size_t q = std::min<size_t> ((size_t) longueurs[k % 9], x.size() - fait);
-            e.interpoler (1, x.data() + fait, haut.data() + 2 * fait, (int) q);
-            fait += q;
-        }
-        const auto hautDirect = direct.interpoler (x);
-        for (size_t i = 0; i < haut.size(); ++i)
-            ASSERT_EQ (haut[i], hautDirect[i]) << "stage " << j << " output " << i;
+    const JeuInstructions enUsage = jeuEnUsage();
+    for (const auto jeu : { JeuInstructions::base, JeuInstructions::avx2, JeuInstructions::avx512 })
+    {
+        if (! choisirJeu (jeu))
+            continue;
+        for (const auto& cas : table)
+            for (int j = 0; j < 4; ++j)
+            {
+                const auto lieu = [&]
+                {
+                    char niveau[32];
+                    std::snprintf (niveau, sizeof niveau, "%g", (double) cas.niveau);
+                    return "kernels " + std::to_string ((int) jeu) + ", stage " + std::to_string (j) + ", "
+                           + std::to_string (cas.nombre) + " samples of level " + niveau;
+                };
+                auto e = etagePrepare (j);
+                const EtageDirect direct (e);
+                auto x = bruitUniforme (cas.nombre, 10u + (unsigned) j);
+                for (auto& v : x)
+                    v *= cas.niveau;
+                const size_t nb = (size_t) cas.longueurs.size();
 
-        const auto y = bruitUniforme ((int) (2 * x.size()), 20u + (unsigned) j);
-        fait = 0;
-        for (int k = 0; fait < bas.size(); ++k)
-        {
-            const size_t q = std::min<size_t> ((size_t) longueurs[(k + 4) % 9], bas.size() - fait);
-            e.decimer (0, y.data() + 2 * fait, bas.data() + fait, (int) q);
-            fait += q;
-        }
-        const auto basDirect = direct.decimer (y);
-        for (size_t i = 0; i < bas.size(); ++i)
-            ASSERT_EQ (bas[i], basDirect[i]) << "stage " << j << " output " << i;
+                std::vector<float> haut (2 * x.size()), bas (x.size());
+                size_t fait = 0;
+                for (size_t k = 0; fait < x.size(); ++k)
+                {
+                    const size_t q = std::min<size_t> ((size_t) cas.longueurs[k % nb], x.size() - fait);
+                    e.interpoler (1, x.data() + fait, haut.data() + 2 * fait, (int) q);
+                    fait += q;
+                }
+                const auto hautDirect = direct.interpoler (x);
+                for (size_t i = 0; i < haut.size(); ++i)
+                    ASSERT_EQ (haut[i], hautDirect[i]) << lieu() << ", output " << i;
+
+                auto y = bruitUniforme ((int) (2 * x.size()), 20u + (unsigned) j);
+                for (auto& v : y)
+                    v *= cas.niveau;
+                fait = 0;
+                for (size_t k = 0; fait < bas.size(); ++k)
+                {
+                    const size_t q = std::min<size_t> ((size_t) cas.longueurs[(k + 4) % nb], bas.size() - fait);
+                    e.decimer (0, y.data() + 2 * fait, bas.data() + fait, (int) q);
+                    fait += q;
+                }
+                const auto basDirect = direct.decimer (y);
+                for (size_t i = 0; i < bas.size(); ++i)
+                    ASSERT_EQ (bas[i], basDirect[i]) << lieu() << ", output " << i;
+            }
     }
+    EXPECT_TRUE (choisirJeu (enUsage));
+}
+
+// A call writes its outputs and nothing past them.
+TEST (EtageDemiBande, RienApresLesSorties)
+{
+    const JeuInstructions enUsage = jeuEnUsage();
+    for (const auto jeu : { JeuInstructions::base, JeuInstructions::avx2, JeuInstructions::avx512 })
+    {
+        if (! choisirJeu (jeu))
+            continue;
+        for (int j = 0; j < 4; ++j)
+            for (int nombre : { 1, 7, 16, 23, 37, 64, 100, 256 })
+            {
+                auto e = etagePrepare (j);
+                const auto x = bruitUniforme (2 * nombre, 30u + (unsigned) nombre);
+                const float temoin = -7.0f;
+                std::vector<float> haut (2 * (size_t) nombre + 64, temoin), bas ((size_t) nombre + 64, temoin);
+                e.interpoler (0, x.data(), haut.data(), nombre);
+                e.decimer (0, x.data(), bas.data(), nombre);
+                for (size_t i = 2 * (size_t) nombre; i < haut.size(); ++i)
+                    ASSERT_EQ (haut[i], temoin) << "kernels " << (int) jeu << ", stage " << j << ", " << nombre << " in";
+                for (size_t i = (size_t) nombre; i < bas.size(); ++i)
+                    ASSERT_EQ (bas[i], temoin) << "kernels " << (int) jeu << ", stage " << j << ", " << nombre << " out";
+            }
+    }
+    EXPECT_TRUE (choisirJeu (enUsage));
 }
 
 TEST (EtageDemiBande, ConstanteConservee)

@@ -18,35 +18,35 @@ struct DeuxBancs
 
     void charger (const BancVoies<V>& a, const EtatBancVoies<V>& ea, const BancVoies<V>& b, const EtatBancVoies<V>& eb)
     {
-        banc.gPasseHaut = joindre<D> (a.gPasseHaut, b.gPasseHaut);
-        banc.hpA1 = joindre<D> (a.hpA1, b.hpA1);
-        banc.hpA2 = joindre<D> (a.hpA2, b.hpA2);
-        banc.hpA3 = joindre<D> (a.hpA3, b.hpA3);
-        banc.hpM0 = joindre<D> (a.hpM0, b.hpM0);
-        banc.hpM1 = joindre<D> (a.hpM1, b.hpM1);
-        banc.hpM2 = joindre<D> (a.hpM2, b.hpM2);
+        banc.gPasseHaut = joindre (a.gPasseHaut, b.gPasseHaut, D {});
+        banc.hpA1 = joindre (a.hpA1, b.hpA1, D {});
+        banc.hpA2 = joindre (a.hpA2, b.hpA2, D {});
+        banc.hpA3 = joindre (a.hpA3, b.hpA3, D {});
+        banc.hpM0 = joindre (a.hpM0, b.hpM0, D {});
+        banc.hpM1 = joindre (a.hpM1, b.hpM1, D {});
+        banc.hpM2 = joindre (a.hpM2, b.hpM2, D {});
         banc.passeHautActif = joindreMasques<D> (a.passeHautActif, b.passeHautActif);
         for (int i = 0; i < 2; ++i)
         {
-            banc.coefAigu[i] = joindre<D> (a.coefAigu[i], b.coefAigu[i]);
-            banc.gainAigu[i] = joindre<D> (a.gainAigu[i], b.gainAigu[i]);
-            etat.passeHaut[i] = joindre<D> (ea.passeHaut[i], eb.passeHaut[i]);
+            banc.coefAigu[i] = joindre (a.coefAigu[i], b.coefAigu[i], D {});
+            banc.gainAigu[i] = joindre (a.gainAigu[i], b.gainAigu[i], D {});
+            etat.passeHaut[i] = joindre (ea.passeHaut[i], eb.passeHaut[i], D {});
         }
         banc.glisse = a.glisse || b.glisse;
-        etat.unPole = joindre<D> (ea.unPole, eb.unPole);
-        etat.aigu = joindre<D> (ea.aigu, eb.aigu);
+        etat.unPole = joindre (ea.unPole, eb.unPole, D {});
+        etat.aigu = joindre (ea.aigu, eb.aigu, D {});
     }
 
     void ranger (EtatBancVoies<V>& ea, EtatBancVoies<V>& eb) const
     {
         for (int i = 0; i < 2; ++i)
         {
-            ea.passeHaut[i] = bas (etat.passeHaut[i]);
-            eb.passeHaut[i] = haut (etat.passeHaut[i]);
+            ea.passeHaut[i] = moitieBasse (etat.passeHaut[i]);
+            eb.passeHaut[i] = moitieHaute (etat.passeHaut[i]);
         }
-        ea.unPole = bas (etat.unPole);
-        eb.unPole = haut (etat.unPole);
-        ea.aigu = bas (etat.aigu);
-        eb.aigu = haut (etat.aigu);
+        ea.unPole = moitieBasse (etat.unPole);
+        eb.unPole = moitieHaute (etat.unPole);
+        ea.aigu = moitieBasse (etat.aigu);
+        eb.aigu = moitieHaute (etat.aigu);
     }
 };

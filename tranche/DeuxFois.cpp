@@ -171,11 +171,12 @@ void Tranche::traiterDeuxFois (int n, int phase, double* energies)
             V sortieEq;
             if (fondu)
             {
-                const D y2 = filtrerAigu (AB.banc, AB.etat, joindre<D> (haut (graveMediumA), haut (graveMediumB)), u[j]);
-                sortieEq = bas (y2) + (haut (y2) - bas (y2)) * V (xb[j]);
+                const D sortiesMedium = joindre (moitieHaute (graveMediumA), moitieHaute (graveMediumB), D {});
+                const D y2 = filtrerAigu (AB.banc, AB.etat, sortiesMedium, u[j]);
+                sortieEq = moitieBasse (y2) + (moitieHaute (y2) - moitieBasse (y2)) * V (xb[j]);
             }
             else
-                sortieEq = filtrerAigu (A, etatA, haut (graveMediumA), u[j]);
+                sortieEq = filtrerAigu (A, etatA, moitieHaute (graveMediumA), u[j]);
 
             const V y = lire<V> (entreeEq + j * nc);
             const double w = we[j];
@@ -192,9 +193,14 @@ void Tranche::traiterDeuxFois (int n, int phase, double* energies)
             const int j = m - 1;
             const bool graveEnCours = j < M, mediumEnCours = j >= 1;
             const double uGrave = u[std::min (j, M - 1)], uMedium = u[std::max (j - 1, 0)];
-            graveMediumA = correcteursA.filtrer (joindre<D> (passeHautA, bas (graveMediumA)), uGrave, uMedium, graveEnCours, mediumEnCours);
+            const auto avancer = [&] (GraveMedium<V, D>& correcteurs, V passeHaut, D precedent)
+            {
+                return correcteurs.filtrer (joindre (passeHaut, moitieBasse (precedent), D {}), uGrave, uMedium, graveEnCours,
+                                            mediumEnCours);
+            };
+            graveMediumA = avancer (correcteursA, passeHautA, graveMediumA);
             if (fondu)
-                graveMediumB = correcteursB.filtrer (joindre<D> (passeHautB, bas (graveMediumB)), uGrave, uMedium, graveEnCours, mediumEnCours);
+                graveMediumB = avancer (correcteursB, passeHautB, graveMediumB);
         }
 
         if (m < M)
@@ -202,9 +208,9 @@ void Tranche::traiterDeuxFois (int n, int phase, double* energies)
             const V y = lire<V> (entreeEq + m * nc);
             if (fondu)
             {
-                const D h = filtrerPasseHaut (AB.banc, AB.etat, joindre<D> (y, y));
-                passeHautA = bas (h);
-                passeHautB = haut (h);
+                const D h = filtrerPasseHaut (AB.banc, AB.etat, joindre (y, y, D {}));
+                passeHautA = moitieBasse (h);
+                passeHautB = moitieHaute (h);
             }
             else
                 passeHautA = filtrerPasseHaut (A, etatA, y);

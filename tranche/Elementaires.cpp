@@ -1,5 +1,7 @@
 #include "tranche/Elementaires.h"
 
+#include "tranche/Vecteurs.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -31,20 +33,50 @@ double borner (double x, double bas, double haut, double siNaN)
     return std::min (haut, x);
 }
 
+namespace
+{
+// n floats of a and b swapped, whole vectors first.
+void echanger (float* a, float* b, int n)
+{
+    int i = 0;
+    for (; i + 4 <= n; i += 4)
+    {
+        const auto x = chargerVecteur<Flottants4> (a + i);
+        rangerVecteur (a + i, chargerVecteur<Flottants4> (b + i));
+        rangerVecteur (b + i, x);
+    }
+    for (; i < n; ++i)
+        std::swap (a[i], b[i]);
+}
+} // namespace
+
 void retarderBloc (std::vector<float>& ligne, int& position, float* signal, int n)
 {
-    // The line's contents oldest first, then the signal: the output is the
-    // first n of these, the line keeps the last D.
+    // The line is a ring whose oldest sample is at `position`: the output is
+    // the ring's contents oldest first, then the signal, cut to n samples;
+    // the newest D samples of the two stay in the ring.
     const int D = (int) ligne.size();
-    float suite[640];
-    float* const debut = ligne.data();
-    std::copy (debut + position, debut + D, suite);
-    std::copy (debut, debut + position, suite + D - position);
-    std::copy (signal, signal + n, suite + D);
-    std::copy (suite, suite + n, signal);
+    float* const anneau = ligne.data();
+    const int jusquALaFin = D - position;
+    if (n <= D)
+    {
+        // Each sample takes the slot of the one that comes out.
+        const int premiers = std::min (n, jusquALaFin);
+        echanger (anneau + position, signal, premiers);
+        echanger (anneau, signal + premiers, n - premiers);
+    }
+    else
+    {
+        float derniers[640];
+        std::copy (signal + n - D, signal + n, derniers);
+        std::copy_backward (signal, signal + n - D, signal + n);
+        std::copy (anneau + position, anneau + D, signal);
+        std::copy (anneau, anneau + position, signal + jusquALaFin);
 
+        // The ring's oldest slot moves on by n, as n single steps would leave it.
+        const int suite = (position + n) % D;
+        std::copy (derniers, derniers + D - suite, anneau + suite);
+        std::copy (derniers + D - suite, derniers + D, anneau);
+    }
     position = (position + n) % D;
-    const float* const reste = suite + n;
-    std::copy (reste, reste + D - position, debut + position);
-    std::copy (reste + D - position, reste + D, debut);
 }

@@ -6,7 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <emmintrin.h>
+#include <immintrin.h>
+#include <utility>
 
 const ConceptionEtage tableEtages[4] = { { 44, 125.0 }, { 9, 130.0 }, { 6, 140.0 }, { 5, 145.0 } };
 
@@ -66,178 +67,242 @@ void EtageDemiBande::effacer()
 
 namespace
 {
-// x, or 0 where |x| < 1e-30.
-inline __m128 eteindre (__m128 x)
+// A load of a window that starts anywhere crosses a cache line 15 times out
+// of 16 with 16 lanes, 7 out of 16 with 8, and those loads go at half the
+// rate of the others. With AVX2 and AVX-512 the windows w[i + k ..] of the
+// sums are therefore cut from two aligned vectors (the states start on
+// 64-byte boundaries, i and the blocks of taps are multiples of the lanes),
+// and only the windows w[2n + 1 + i - k ..] are loaded as they lie.
+#pragma GCC push_options
+#pragma GCC target ("avx2")
+
+// Lanes s .. 7 of a followed by lanes 0 .. s - 1 of b, 0 < s < 8: AVX2
+// shifts within halves only, so the middle (a's high half, b's low half) is
+// made first.
+template <int s>
+inline Flottants8 fenetre (Flottants8 a, Flottants8 b)
 {
-    const __m128 magnitude = _mm_andnot_ps (_mm_set1_ps (-0.0f), x);
-    return _mm_andnot_ps (_mm_cmplt_ps (magnitude, _mm_set1_ps (1e-30f)), x);
+    const __m256 milieu = _mm256_permute2f128_ps ((__m256) a, (__m256) b, 0x21);
+    if constexpr (s == 4)
+        return (Flottants8) milieu;
+    else if constexpr (s < 4)
+        return (Flottants8) _mm256_alignr_epi8 ((__m256i) milieu, (__m256i) a, 4 * s);
+    else
+        return (Flottants8) _mm256_alignr_epi8 ((__m256i) b, (__m256i) milieu, 4 * (s - 4));
 }
 
-// Runs `ecrire` (i, quad) over every quad of sums 0..nombre-1 of the window
-// w. Outputs past `nombre` in the last quad come from padding and must be
-// dropped by `ecrire`.
-template <typename Ecriture>
-void parcourir (const float* w, const std::vector<float>& c, int n, int nombre, Ecriture&& ecrire)
+#pragma GCC pop_options
+#pragma GCC push_options
+#pragma GCC target ("avx2,avx512f,avx512vl")
+
+// Lanes s .. 15 of a followed by lanes 0 .. s - 1 of b, 0 < s < 16.
+template <int s>
+inline Flottants16 fenetre (Flottants16 a, Flottants16 b)
 {
-    alignas (32) float sommes[EtageDemiBande::entreesMax + 8];
-    noyaux().sommesSymetriques (w, c.data(), n, nombre, sommes);
-    for (int i = 0; i < nombre; i += 4)
-        ecrire (i, _mm_load_ps (sommes + i));
+    return (Flottants16) _mm512_alignr_epi32 ((__m512i) b, (__m512i) a, s);
 }
 
-// n floats from source to destination (short copies, inline).
-void copier (float* destination, const float* source, int n)
-{
-    int i = 0;
-    for (; i + 4 <= n; i += 4)
-        _mm_storeu_ps (destination + i, _mm_loadu_ps (source + i));
-    for (; i < n; ++i)
-        destination[i] = source[i];
-}
+#pragma GCC pop_options
 
-// Zeroes the padding after the `nbNouveaux` inputs that are to follow the
-// `historique` inputs a state keeps; returns where those inputs go.
-float* preparer (std::vector<float>& etat, int historique, int nbNouveaux)
+// Tap k + s of each group: A[g], A[g + 1] are the aligned vectors at
+// bas + L g + k and after.
+template <int s, int groupes, typename F>
+inline void prise (const float* haut, const float* c, int k, const F* A, F* acc)
 {
-    float* suite = etat.data() + historique;
-    std::fill (suite + nbNouveaux, suite + nbNouveaux + 8, 0.0f);
-    return suite;
-}
-
-// Keeps the last `historique` inputs of the state, after `nbNouveaux` more
-// were added, at its start.
-void garderDerniers (std::vector<float>& etat, int historique, int nbNouveaux)
-{
-    std::copy (etat.data() + nbNouveaux, etat.data() + nbNouveaux + historique, etat.data());
-}
-
-// Stores the first `utiles` lanes of a quad.
-inline void stockerPartiel (float* destination, __m128 x, int utiles)
-{
-    if (utiles >= 4)
+    constexpr int L = nombreFlottants<F>;
+    const F ck = diffuser<F> (c[k + s]);
+    for (int g = 0; g < groupes; ++g)
     {
-        _mm_storeu_ps (destination, x);
-        return;
+        F bas = A[g];
+        if constexpr (s > 0)
+            bas = fenetre<s> (A[g], A[g + 1]);
+        acc[g] = acc[g] + ck * (chargerVecteur<F> (haut + L * g - k - s) + bas);
     }
-    alignas (16) float t[4];
-    _mm_store_ps (t, x);
-    std::copy (t, t + utiles, destination);
-}
-} // namespace
-
-void EtageDemiBande::interpoler (int canal, const float* source, float* destination, int nbSource)
-{
-    auto& e = etats[canal];
-    const int historique = 2 * n + 1;
-    copier (preparer (e.interpolation, historique, nbSource), source, nbSource);
-    const float* fenetre = e.interpolation.data();
-
-    // The even phase is the filtered sum, the odd phase the input n samples
-    // back (the centre tap).
-    const float* centre = fenetre + n + 1;
-    parcourir (fenetre, coefficients, n, nbSource, [&] (int i, __m128 pairs)
-    {
-        pairs = eteindre (pairs);
-        const __m128 impairs = eteindre (_mm_loadu_ps (centre + i));
-        const int utiles = std::min (nbSource - i, 4);
-        stockerPartiel (destination + 2 * i, _mm_unpacklo_ps (pairs, impairs), 2 * utiles);
-        if (utiles > 2)
-            stockerPartiel (destination + 2 * i + 4, _mm_unpackhi_ps (pairs, impairs), 2 * utiles - 4);
-    });
-
-    garderDerniers (e.interpolation, historique, nbSource);
 }
 
-void EtageDemiBande::decimer (int canal, const float* source, float* destination, int nbDestination)
+template <int groupes, typename F, std::size_t... S>
+inline void prisesDuBloc (const float* haut, const float* c, int k, int nombre, const F* A, F* acc, std::index_sequence<S...>)
 {
-    auto& e = etats[canal];
-    const int historique = 2 * n + 1;
-    const int historiqueCentre = n + 1;
-    float* nouveauxPairs = preparer (e.decimation, historique, nbDestination);
-    float* nouveauxImpairs = preparer (e.centre, historiqueCentre, nbDestination);
-    const float* pairs = e.decimation.data();
-    const float* impairs = e.centre.data();
-
-    int i = 0;
-    for (; i + 4 <= nbDestination; i += 4)
-    {
-        const __m128 a = _mm_loadu_ps (source + 2 * i), b = _mm_loadu_ps (source + 2 * i + 4);
-        _mm_storeu_ps (nouveauxPairs + i, _mm_shuffle_ps (a, b, _MM_SHUFFLE (2, 0, 2, 0)));
-        _mm_storeu_ps (nouveauxImpairs + i, _mm_shuffle_ps (a, b, _MM_SHUFFLE (3, 1, 3, 1)));
-    }
-    for (; i < nbDestination; ++i)
-    {
-        nouveauxPairs[i] = source[2 * i];
-        nouveauxImpairs[i] = source[2 * i + 1];
-    }
-
-    // The odd input n + 1 outputs back is the centre term.
-    const __m128 demi = _mm_set1_ps (0.5f);
-    parcourir (pairs, coefficients, n, nbDestination, [&] (int j, __m128 acc)
-    {
-        const __m128 y = _mm_mul_ps (demi, _mm_add_ps (acc, _mm_loadu_ps (impairs + j)));
-        stockerPartiel (destination + j, eteindre (y), std::min (nbDestination - j, 4));
-    });
-
-    garderDerniers (e.decimation, historique, nbDestination);
-    garderDerniers (e.centre, historiqueCentre, nbDestination);
+    (void) (((int) S < nombre && (prise<(int) S, groupes> (haut, c, k, A, acc), true)) && ...);
 }
 
-namespace
+// Taps k .. k + nombre - 1 (nombre at most L, k a multiple of L) of each
+// group, in order.
+template <int groupes, typename F>
+inline void prisesAlignees (const float* haut, const float* bas, const float* c, int k, int nombre, F* acc)
 {
-// `groupes` vectors of sums from output i on, side by side so that their
-// additions overlap, each lane summed in order of k.
-template <typename F, int groupes>
-__attribute__ ((always_inline)) inline void sommesGroupees (const float* w, const float* c, int n, int i, float* sorties)
+    constexpr int L = nombreFlottants<F>;
+    F A[groupes + 1];
+    for (int g = 0; g <= groupes; ++g)
+        A[g] = chargerVecteur<F> (bas + L * g + k);
+    prisesDuBloc<groupes> (haut, c, k, nombre, A, acc, std::make_index_sequence<(std::size_t) L> {});
+}
+
+// Runs `ecrire` (i, sums) over every vector of sums i .. i + L - 1 of the
+// window w, i = 0, L, 2L, ... below `nombre`, each lane summed in order of k:
+// c[k] (w[2n + 1 + i - k] + w[i + k]), k = 0..n. Groups of up to four
+// vectors go side by side so that their additions overlap. Sums past
+// `nombre` in the last vector come from the padding and must be dropped by
+// `ecrire`.
+template <typename F, int groupes, typename Ecriture>
+__attribute__ ((always_inline)) inline void sommesGroupees (const float* w, const float* c, int n, int i, Ecriture& ecrire)
 {
-    constexpr int L = (int) (sizeof (F) / sizeof (float));
+    constexpr int L = nombreFlottants<F>;
     F acc[(std::size_t) groupes];
     for (int g = 0; g < groupes; ++g)
         acc[g] = F {};
 
     const float* haut = w + 2 * n + 1 + i;
     const float* bas = w + i;
-    for (int k = 0; k <= n; ++k)
-    {
-        const F ck = diffuser<F> (c[k]);
-        for (int g = 0; g < groupes; ++g)
-            acc[g] = acc[g] + ck * (chargerVecteur<F> (haut + L * g - k) + chargerVecteur<F> (bas + L * g + k));
-    }
+    if constexpr (L >= 8)
+        for (int k = 0; k <= n; k += L)
+            prisesAlignees<groupes> (haut, bas, c, k, std::min (n + 1 - k, L), acc);
+    else
+        for (int k = 0; k <= n; ++k)
+        {
+            const F ck = diffuser<F> (c[k]);
+            for (int g = 0; g < groupes; ++g)
+                acc[g] = acc[g] + ck * (chargerVecteur<F> (haut + L * g - k) + chargerVecteur<F> (bas + L * g + k));
+        }
     for (int g = 0; g < groupes; ++g)
-        rangerVecteur (sorties + i + L * g, acc[g]);
+        ecrire (i + L * g, acc[g]);
 }
 
-// Groups of four vectors of F, then of R (at most 8 lanes, the padding the
-// window has), then single vectors of R.
-template <typename F, typename R>
-__attribute__ ((always_inline)) inline void sommesToutes (const float* w, const float* c, int n, int nombre, float* sorties)
+template <typename F, typename Ecriture>
+__attribute__ ((always_inline)) inline void parcourir (const float* w, const float* c, int n, int nombre, Ecriture&& ecrire)
 {
-    constexpr int L = (int) (sizeof (F) / sizeof (float));
-    constexpr int LR = (int) (sizeof (R) / sizeof (float));
-    int i = 0;
-    for (; i + 4 * L <= nombre; i += 4 * L)
-        sommesGroupees<F, 4> (w, c, n, i, sorties);
-    if (L != LR)
-        for (; i + 4 * LR <= nombre; i += 4 * LR)
-            sommesGroupees<R, 4> (w, c, n, i, sorties);
-    for (; i < nombre; i += LR)
-        sommesGroupees<R, 1> (w, c, n, i, sorties);
+    constexpr int L = nombreFlottants<F>;
+    const int vecteurs = (nombre + L - 1) / L;
+    int v = 0;
+    for (; v + 4 <= vecteurs; v += 4)
+        sommesGroupees<F, 4> (w, c, n, v * L, ecrire);
+    switch (vecteurs - v)
+    {
+        case 3: sommesGroupees<F, 3> (w, c, n, v * L, ecrire); break;
+        case 2: sommesGroupees<F, 2> (w, c, n, v * L, ecrire); break;
+        case 1: sommesGroupees<F, 1> (w, c, n, v * L, ecrire); break;
+        default: break;
+    }
+}
+
+// Keeps the last `historique` inputs of a state, after `nbNouveaux` more
+// were added, at its start. Whole vectors are moved, so up to L - 1 floats
+// past the history are overwritten by stale ones: the next call's inputs
+// go there.
+template <typename F>
+__attribute__ ((always_inline)) inline void garderDerniers (float* etat, int historique, int nbNouveaux)
+{
+    for (int i = 0; i < historique; i += nombreFlottants<F>)
+        rangerVecteur (etat + i, chargerVecteur<F> (etat + nbNouveaux + i));
 }
 } // namespace
 
-void sommesSymetriquesBase (const float* w, const float* c, int n, int nombre, float* sorties)
+template <typename F>
+void EtageDemiBande::interpolerLargeur (int canal, const float* source, float* destination, int nbSource)
 {
-    sommesToutes<Flottants4, Flottants4> (w, c, n, nombre, sorties);
+    constexpr int L = nombreFlottants<F>;
+    float* const fenetre = etats[canal].interpolation.data();
+    const int historique = 2 * n + 1;
+    copierFlottants<F> (fenetre + historique, source, nbSource);
+    rangerVecteur (fenetre + historique + nbSource, F {});
+
+    // The even phase is the filtered sum, the odd phase the input n samples
+    // back (the centre tap).
+    const float* centre = fenetre + n + 1;
+    parcourir<F> (fenetre, coefficients.data(), n, nbSource, [&] (int i, F somme)
+    {
+        const F pairs = eteindreFlottants (somme);
+        const F impairs = eteindreFlottants (chargerVecteur<F> (centre + i));
+        const int utiles = 2 * (nbSource - i);
+        rangerPremiers (destination + 2 * i, entrelacer<0> (pairs, impairs), utiles);
+        if (utiles > L)
+            rangerPremiers (destination + 2 * i + L, entrelacer<1> (pairs, impairs), utiles - L);
+    });
+
+    garderDerniers<F> (fenetre, historique, nbSource);
 }
 
-__attribute__ ((target ("avx2"))) void sommesSymetriquesAvx2 (const float* w, const float* c, int n, int nombre,
-                                                              float* sorties)
+template <typename F>
+void EtageDemiBande::decimerLargeur (int canal, const float* source, float* destination, int nbDestination)
 {
-    sommesToutes<Flottants8, Flottants8> (w, c, n, nombre, sorties);
+    constexpr int L = nombreFlottants<F>;
+    auto& e = etats[canal];
+    const int historique = 2 * n + 1;
+    const int historiqueCentre = n + 1;
+    float* const pairs = e.decimation.data();
+    float* const impairs = e.centre.data();
+    float* const nouveauxPairs = pairs + historique;
+    float* const nouveauxImpairs = impairs + historiqueCentre;
+
+    int i = 0;
+    for (; i + L <= nbDestination; i += L)
+    {
+        const F a = chargerVecteur<F> (source + 2 * i), b = chargerVecteur<F> (source + 2 * i + L);
+        rangerVecteur (nouveauxPairs + i, unSurDeux<0> (a, b));
+        rangerVecteur (nouveauxImpairs + i, unSurDeux<1> (a, b));
+    }
+    for (; i < nbDestination; ++i)
+    {
+        nouveauxPairs[i] = source[2 * i];
+        nouveauxImpairs[i] = source[2 * i + 1];
+    }
+    rangerVecteur (nouveauxPairs + nbDestination, F {});
+    rangerVecteur (nouveauxImpairs + nbDestination, F {});
+
+    // The odd input n + 1 outputs back is the centre term.
+    const F demi = diffuser<F> (0.5f);
+    parcourir<F> (pairs, coefficients.data(), n, nbDestination, [&] (int j, F somme)
+    {
+        const F y = demi * (somme + chargerVecteur<F> (impairs + j));
+        rangerPremiers (destination + j, eteindreFlottants (y), nbDestination - j);
+    });
+
+    garderDerniers<F> (pairs, historique, nbDestination);
+    garderDerniers<F> (impairs, historiqueCentre, nbDestination);
 }
 
-__attribute__ ((target ("avx2,avx512f,avx512vl"))) void sommesSymetriquesAvx512 (const float* w, const float* c, int n,
-                                                                                  int nombre, float* sorties)
+void EtageDemiBande::interpoler (int canal, const float* source, float* destination, int nbSource)
 {
-    sommesToutes<Flottants16, Flottants8> (w, c, n, nombre, sorties);
+    noyaux().interpolation (*this, canal, source, destination, nbSource);
+}
+
+void EtageDemiBande::decimer (int canal, const float* source, float* destination, int nbDestination)
+{
+    noyaux().decimation (*this, canal, source, destination, nbDestination);
+}
+
+// The two loops built for each processor (tranche/Noyaux.h), with vectors of
+// its width.
+__attribute__ ((flatten)) void interpolationBase (EtageDemiBande& e, int canal, const float* s, float* d, int nombre)
+{
+    e.interpolerLargeur<Flottants4> (canal, s, d, nombre);
+}
+
+__attribute__ ((flatten)) void decimationBase (EtageDemiBande& e, int canal, const float* s, float* d, int nombre)
+{
+    e.decimerLargeur<Flottants4> (canal, s, d, nombre);
+}
+
+__attribute__ ((flatten, target ("avx2"))) void interpolationAvx2 (EtageDemiBande& e, int canal, const float* s, float* d,
+                                                                   int nombre)
+{
+    e.interpolerLargeur<Flottants8> (canal, s, d, nombre);
+}
+
+__attribute__ ((flatten, target ("avx2"))) void decimationAvx2 (EtageDemiBande& e, int canal, const float* s, float* d,
+                                                                int nombre)
+{
+    e.decimerLargeur<Flottants8> (canal, s, d, nombre);
+}
+
+__attribute__ ((flatten, target ("avx2,avx512f,avx512vl"))) void interpolationAvx512 (EtageDemiBande& e, int canal,
+                                                                                      const float* s, float* d, int nombre)
+{
+    e.interpolerLargeur<Flottants16> (canal, s, d, nombre);
+}
+
+__attribute__ ((flatten, target ("avx2,avx512f,avx512vl"))) void decimationAvx512 (EtageDemiBande& e, int canal,
+                                                                                   const float* s, float* d, int nombre)
+{
+    e.decimerLargeur<Flottants16> (canal, s, d, nombre);
 }

@@ -1,9 +1,34 @@
 #pragma once
 
+#include <cstddef>
+#include <new>
 #include <vector>
 
 // Modified Bessel function of the first kind, order 0 (Kaiser window).
 double besselI0 (double x);
+
+// Floats on 64-byte boundaries, so that the widest sums can load their
+// windows by whole cache lines.
+template <typename T>
+struct AllocationAlignee
+{
+    using value_type = T;
+    static constexpr std::align_val_t alignement { 64 };
+
+    AllocationAlignee() = default;
+    template <typename U>
+    AllocationAlignee (const AllocationAlignee<U>&) {}
+
+    T* allocate (std::size_t n) { return static_cast<T*> (::operator new (n * sizeof (T), alignement)); }
+    void deallocate (T* p, std::size_t) { ::operator delete (p, alignement); }
+
+    template <typename U>
+    bool operator== (const AllocationAlignee<U>&) const { return true; }
+    template <typename U>
+    bool operator!= (const AllocationAlignee<U>&) const { return false; }
+};
+
+using TamponEtage = std::vector<float, AllocationAlignee<float>>;
 
 // The state of one channel of a stage: the last inputs of each phase,
 // oldest first, at the start of a buffer with room after them for one
@@ -11,9 +36,9 @@ double besselI0 (double x);
 // the state in place.
 struct EtatEtage
 {
-    std::vector<float> interpolation;   // 2n + 1 inputs
-    std::vector<float> decimation;      // 2n + 1 even inputs
-    std::vector<float> centre;          // n + 1 odd inputs
+    TamponEtage interpolation;  // 2n + 1 inputs
+    TamponEtage decimation;     // 2n + 1 even inputs
+    TamponEtage centre;         // n + 1 odd inputs
 };
 
 // One 2x stage: a linear-phase half-band FIR with a Kaiser window, of 4n + 3
@@ -28,8 +53,8 @@ public:
     static constexpr int entreesMax = 256;
 
     // Room in a state's buffer past its history: one call's inputs and the
-    // padding read past them.
-    static constexpr int place = entreesMax + 8;
+    // padding read past them (up to two vectors of 16 lanes).
+    static constexpr int place = entreesMax + 32;
 
     void concevoir (int demiOrdre, double attenuationDb);
     void allouer();
@@ -42,6 +67,11 @@ public:
     // nbDestination samples from 2 x nbDestination source samples; delays
     // by 2n + 1 samples of the higher rate.
     void decimer (int canal, const float* source, float* destination, int nbDestination);
+
+    // The bodies of interpoler and decimer with the float vectors F
+    // (tranche/Vecteurs.h), built for each processor in EtageDemiBande.cpp.
+    template <typename F> void interpolerLargeur (int canal, const float* source, float* destination, int nbSource);
+    template <typename F> void decimerLargeur (int canal, const float* source, float* destination, int nbDestination);
 
     int n = 0;
     std::vector<float> coefficients;    // c_k = 2 h[2k], k = 0..n

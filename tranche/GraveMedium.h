@@ -22,13 +22,13 @@ struct GraveMedium
     {
         for (int i = 0; i < 2; ++i)
         {
-            a1[i] = joindre<D> (b.grave.a1[i], b.medium.a1[i]);
-            a2[i] = joindre<D> (b.grave.a2[i], b.medium.a2[i]);
-            a3[i] = joindre<D> (b.grave.a3[i], b.medium.a3[i]);
-            m0[i] = joindre<D> (b.grave.m0[i], b.medium.m0[i]);
-            m1[i] = joindre<D> (b.grave.m1[i], b.medium.m1[i]);
-            m2[i] = joindre<D> (b.grave.m2[i], b.medium.m2[i]);
-            etat[i] = joindre<D> (e.grave[i], e.medium[i]);
+            a1[i] = joindre (b.grave.a1[i], b.medium.a1[i], D {});
+            a2[i] = joindre (b.grave.a2[i], b.medium.a2[i], D {});
+            a3[i] = joindre (b.grave.a3[i], b.medium.a3[i], D {});
+            m0[i] = joindre (b.grave.m0[i], b.medium.m0[i], D {});
+            m1[i] = joindre (b.grave.m1[i], b.medium.m1[i], D {});
+            m2[i] = joindre (b.grave.m2[i], b.medium.m2[i], D {});
+            etat[i] = joindre (e.grave[i], e.medium[i], D {});
         }
         for (D* c : { a1, a2, a3, m0, m1, m2 })
             c[2] = c[1] - c[0];
@@ -39,8 +39,8 @@ struct GraveMedium
     {
         for (int i = 0; i < 2; ++i)
         {
-            e.grave[i] = bas (etat[i]);
-            e.medium[i] = haut (etat[i]);
+            e.grave[i] = moitieBasse (etat[i]);
+            e.medium[i] = moitieHaute (etat[i]);
         }
     }
 
@@ -56,19 +56,21 @@ struct GraveMedium
             y = filtrerSvfDirect (a1[1], a2[1], a3[1], etat, x, m0[1], m1[1], m2[1]);
         else
         {
-            const D w = joindre<D> (V (uGrave), V (uMedium));
+            const D w = joindre (V (uGrave), V (uMedium), D {});
             const auto glisser = [w, uGrave, uMedium] (const D (&c)[3])
             {
                 const D g = c[0] + c[2] * w;
                 if (uGrave != 1.0 && uMedium != 1.0)
                     return g;
-                return joindre<D> (uGrave == 1.0 ? bas (c[1]) : bas (g), uMedium == 1.0 ? haut (c[1]) : haut (g));
+                return joindre (uGrave == 1.0 ? moitieBasse (c[1]) : moitieBasse (g),
+                                uMedium == 1.0 ? moitieHaute (c[1]) : moitieHaute (g), D {});
             };
             y = filtrerSvfDirect (glisser (a1), glisser (a2), glisser (a3), etat, x, glisser (m0), glisser (m1), glisser (m2));
         }
         if (! grave || ! medium)
             for (int i = 0; i < 2; ++i)
-                etat[i] = joindre<D> (grave ? bas (etat[i]) : bas (avant[i]), medium ? haut (etat[i]) : haut (avant[i]));
+                etat[i] = joindre (grave ? moitieBasse (etat[i]) : moitieBasse (avant[i]),
+                                   medium ? moitieHaute (etat[i]) : moitieHaute (avant[i]), D {});
         return y;
     }
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tranche/Paire.h"
 #include "tranche/Quadruple.h"
 #include "tranche/Vecteurs.h"
 
@@ -18,14 +19,10 @@
 #pragma GCC diagnostic ignored "-Wpsabi"
 
 typedef double Doubles2 __attribute__ ((vector_size (16)));
-typedef double Doubles8 __attribute__ ((vector_size (64)));
 typedef float Flottants2 __attribute__ ((vector_size (8)));
 
 namespace larges
 {
-template <typename W>
-constexpr int largeur = (int) (sizeof (W) / sizeof (double));
-
 // The floats of as many lanes as W has.
 template <typename W> struct Flottants;
 template <> struct Flottants<Doubles2> { using Type = Flottants2; };

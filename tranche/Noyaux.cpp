@@ -2,15 +2,15 @@
 
 namespace
 {
-constexpr Noyaux base { sommesSymetriquesBase,
+constexpr Noyaux base { interpolationBase, decimationBase,
                         { preampliMonoBase, preampliStereoBase },
                         { energiesMonoBase, energiesStereoBase },
                         { deuxFoisMonoBase, deuxFoisStereoBase } };
-constexpr Noyaux avx2 { sommesSymetriquesAvx2,
+constexpr Noyaux avx2 { interpolationAvx2, decimationAvx2,
                         { preampliMonoAvx2, preampliStereoAvx2 },
                         { energiesMonoAvx2, energiesStereoAvx2 },
                         { deuxFoisMonoAvx2, deuxFoisStereoAvx2 } };
-constexpr Noyaux avx512 { sommesSymetriquesAvx512,
+constexpr Noyaux avx512 { interpolationAvx512, decimationAvx512,
                           { preampliMonoAvx512, preampliStereoAvx512 },
                           { energiesMonoAvx512, energiesStereoAvx512 },
                           { deuxFoisMonoAvx512, deuxFoisStereoAvx512 } };

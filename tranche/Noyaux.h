@@ -7,6 +7,7 @@
 // chosen once from the processor's features, and the tests may force
 // another that the processor has.
 
+class EtageDemiBande;
 class Tranche;
 
 enum class JeuInstructions
@@ -18,10 +19,10 @@ enum class JeuInstructions
 
 struct Noyaux
 {
-    // sorties[i] = the sum over k = 0..n, in that order, of
-    // c[k] (w[2n + 1 + i - k] + w[i + k]), for i = 0 .. nombre - 1; w is read
-    // up to 8 samples past w[2n + nombre], padding whose sums are dropped.
-    void (*sommesSymetriques) (const float* w, const float* c, int n, int nombre, float* sorties);
+    // One call of a half-band stage's interpolator and decimator
+    // (EtageDemiBande::interpoler, EtageDemiBande::decimer).
+    void (*interpolation) (EtageDemiBande& etage, int canal, const float* source, float* destination, int nombre);
+    void (*decimation) (EtageDemiBande& etage, int canal, const float* source, float* destination, int nombre);
 
     // The preamplifier over nbHote host samples: [0] the first channel alone,
     // [1] both side by side.
@@ -48,19 +49,24 @@ bool choisirJeu (JeuInstructions jeu);
 
 // The three builds of one loop of the strip: nom##Base for the baseline
 // processor, nom##Avx2 with AVX2 (without FMA), nom##Avx512 with AVX-512 F
-// and VL for their 32 registers. Each inlines everything it calls, so that
-// all of it is built for the same processor; `corpsBase` is the baseline's
-// body, `corps` that of the wider builds.
-#define WYX_TROIS_FORMES(nom, parametres, corpsBase, corps) \
+// and VL for their 32 registers and 512-bit vectors. Each inlines everything
+// it calls, so that all of it is built for the same processor; each has its
+// own body (the types of its vectors may differ), or, with WYX_TROIS_FORMES,
+// `corpsBase` is the baseline's body and `corps` that of the wider builds.
+#define WYX_FORMES(nom, parametres, corpsBase, corpsAvx2, corpsAvx512) \
     __attribute__ ((flatten)) void nom##Base parametres { corpsBase; } \
-    __attribute__ ((flatten, target ("avx2"))) void nom##Avx2 parametres { corps; } \
-    __attribute__ ((flatten, target ("avx2,avx512f,avx512vl"))) void nom##Avx512 parametres { corps; }
+    __attribute__ ((flatten, target ("avx2"))) void nom##Avx2 parametres { corpsAvx2; } \
+    __attribute__ ((flatten, target ("avx2,avx512f,avx512vl"))) void nom##Avx512 parametres { corpsAvx512; }
+#define WYX_TROIS_FORMES(nom, parametres, corpsBase, corps) WYX_FORMES (nom, parametres, corpsBase, corps, corps)
 
 // The kernels of each form, defined beside the code they speed up; the AVX2
 // and AVX-512 ones must only run where jeuDisponible says so.
-void sommesSymetriquesBase (const float* w, const float* c, int n, int nombre, float* sorties);
-void sommesSymetriquesAvx2 (const float* w, const float* c, int n, int nombre, float* sorties);
-void sommesSymetriquesAvx512 (const float* w, const float* c, int n, int nombre, float* sorties);
+void interpolationBase (EtageDemiBande& etage, int canal, const float* source, float* destination, int nombre);
+void decimationBase (EtageDemiBande& etage, int canal, const float* source, float* destination, int nombre);
+void interpolationAvx2 (EtageDemiBande& etage, int canal, const float* source, float* destination, int nombre);
+void decimationAvx2 (EtageDemiBande& etage, int canal, const float* source, float* destination, int nombre);
+void interpolationAvx512 (EtageDemiBande& etage, int canal, const float* source, float* destination, int nombre);
+void decimationAvx512 (EtageDemiBande& etage, int canal, const float* source, float* destination, int nombre);
 void preampliMonoBase (Tranche& tranche, int nbHote);
 void preampliStereoBase (Tranche& tranche, int nbHote);
 void preampliMonoAvx2 (Tranche& tranche, int nbHote);

@@ -17,7 +17,14 @@ struct Paire
     Paire() = default;
     Paire (__m128d x) : v (x) {}
     Paire (double x) : v (_mm_set1_pd (x)) {}
+
+    static Paire charger (const double* p) { return _mm_loadu_pd (p); }
+    void ranger (double* p) const { _mm_storeu_pd (p, v); }
 };
+
+// The number of doubles a value of T carries.
+template <typename T>
+constexpr int largeur = (int) (sizeof (T) / sizeof (double));
 
 inline Paire operator+ (Paire a, Paire b) { return _mm_add_pd (a.v, b.v); }
 inline Paire operator- (Paire a, Paire b) { return _mm_sub_pd (a.v, b.v); }
@@ -102,6 +109,41 @@ inline void ecrireCanaux (Paire x, float* premier, float* second, int i)
     _mm_store_ss (premier + i, s);
     _mm_store_ss (second + i, _mm_shuffle_ps (s, s, 1));
 }
+
+// largeur<Q> / nc consecutive samples of nc channels from sample i of their
+// float buffers, lanes sample after sample (channel after channel within
+// one), and back.
+template <int nc>
+inline Paire lireEchantillons (const float* premier, const float* second, int i, Paire)
+{
+    if constexpr (nc == 2)
+        return lireCanaux<Paire> (premier, second, i);
+    else
+        return _mm_cvtps_pd (_mm_castsi128_ps (_mm_loadl_epi64 (reinterpret_cast<const __m128i*> (premier + i))));
+}
+
+template <int nc>
+inline void ecrireEchantillons (Paire x, float* premier, float* second, int i)
+{
+    if constexpr (nc == 2)
+    {
+        ecrireCanaux (x, premier, second, i);
+    }
+    else
+    {
+        _mm_storel_epi64 (reinterpret_cast<__m128i*> (premier + i), _mm_castps_si128 (_mm_cvtpd_ps (x.v)));
+    }
+}
+
+// Two values of a per-channel quantity side by side in a vector of W (lanes
+// of the first, then lanes of the second), and each of them back.
+inline Paire joindre (double bas, double haut, Paire) { return _mm_set_pd (haut, bas); }
+inline double moitieBasse (Paire x) { return _mm_cvtsd_f64 (x.v); }
+inline double moitieHaute (Paire x) { return _mm_cvtsd_f64 (_mm_unpackhi_pd (x.v, x.v)); }
+// The low half of a with the high half of b; the high half of a with the low
+// half of b.
+inline Paire moities (Paire a, Paire b) { return _mm_move_sd (b.v, a.v); }
+inline Paire croiser (Paire a, Paire b) { return _mm_shuffle_pd (a.v, b.v, 1); }
 
 // A per-lane choice: a bool for a double, a lane mask for a pair.
 template <typename V> struct Masque;

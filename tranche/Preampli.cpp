@@ -46,21 +46,31 @@ inline void rangerVoies (double* p, Paire x) { _mm_storeu_pd (p, x.v); }
 // each host sample goes to `couleurs`.
 //
 // The 8 Hz high-pass and the transformer's integrator are one long chain of
-// dependent operations from one sample to the next; the colour smoothing,
-// the DC blocker and the band limit are shorter chains. Between them, the
-// tanh amplifier, its division and the colour terms depend on nothing but
-// their own sample: they run four lanes at a time (two samples of a pair,
-// four of one channel). The three parts run in the same loop one host sample
-// apart, so that the processor overlaps them: round j runs the transformer
-// on host sample j, the amplifier on j - 1, and the colour, DC blocker and
-// band limit on j - 2. Every sample goes through the same operations in the
-// same order as it would alone.
-template <typename V, typename Q>
+// dependent operations from one sample to the next, which sets the pace; the
+// colour smoothing, the DC blocker and the band limit are shorter chains.
+// The work runs over the piece in blocks of four top-rate samples, in three
+// parts a few blocks apart, so that the processor overlaps them: round b
+// runs the transformer on block b, the amplifier on block b - 1 and the
+// limiter on block b - 3. The input gain, the tanh amplifier, its division
+// and the colour terms depend on nothing but their own sample: they run a
+// block at a time in the lanes of Q (four samples of one channel or of a
+// pair, in one vector of Q or two). The limiter's two one-pole filters share
+// the lanes of W, as do its two SVF sections, the second one sample behind
+// the first. Every sample goes through the same operations in the same
+// order as it would alone.
+template <typename V, typename W, typename Q>
 void Tranche::traiterPreampli (int nbHote)
 {
     constexpr int nc = nombreVoies<V>;
-    constexpr int parQuadruple = 4 / nc;    // top-rate samples in four lanes
+    constexpr int B = 4;                        // top-rate samples of a block
+    constexpr int L = B * nc;                   // lanes of a block
+    constexpr int LQ = largeur<Q>;              // lanes of Q, L or L / 2
+    constexpr int retardAmpli = 1, retardLimiteur = 3;
+    constexpr int anneau = 4;                   // blocks kept between the parts
     const int F = facteur;
+    const int nbBlocs = nbHote * F / B;
+    const int blocsParHote = F / B;             // 1, 2 or 4
+    const int decalage = blocsParHote / 2;      // its base-2 logarithm
     const int haut = (nbEtages - 2) % 2;
     float* const s0 = tampon (haut, 0);
     float* const s1 = tampon (haut, 1);
@@ -68,126 +78,164 @@ void Tranche::traiterPreampli (int nbHote)
     auto& e1 = etatsPreampli[1];
 
     V flux = rassembler<V> (e0.flux, e1.flux);
-    V passeHaut4 = rassembler<V> (e0.passeHaut4, e1.passeHaut4);
-    V lissage = rassembler<V> (e0.lissageCouleur, e1.lissageCouleur);
     V hp8[2] = { rassembler<V> (e0.passeHaut8[0], e1.passeHaut8[0]), rassembler<V> (e0.passeHaut8[1], e1.passeHaut8[1]) };
-    V lp1[2] = { rassembler<V> (e0.passeBas1[0], e1.passeBas1[0]), rassembler<V> (e0.passeBas1[1], e1.passeBas1[1]) };
-    V lp2[2] = { rassembler<V> (e0.passeBas2[0], e1.passeBas2[0]), rassembler<V> (e0.passeBas2[1], e1.passeBas2[1]) };
-    const V kEntree = rassembler<V> (kTransfoEntree[0], kTransfoEntree[1]);
-    const V kHp = svfPasseHaut8.k, gT = gTransfo, gDc = gPasseHaut4, cCouleur = coefCouleur;
+    const V kHp = svfPasseHaut8.k, gT = gTransfo;
     const V hpA1 = svfPasseHaut8.a1, hpA2 = svfPasseHaut8.a2, hpA3 = svfPasseHaut8.a3;
-    const V b1A1 = svfPasseBas1.a1, b1A2 = svfPasseBas1.a2, b1A3 = svfPasseBas1.a3;
-    const V b2A1 = svfPasseBas2.a1, b2A2 = svfPasseBas2.a2, b2A3 = svfPasseBas2.a3;
 
-    // Per top-rate sample m, in the lanes' layout: the interpolation
-    // fraction (m + 1) / F, and the amplifier's asymmetry of each lane.
-    alignas (32) double fractions[32], asymetries[4];
+    // The limiter's states in W: colour smoothing | DC blocker, and the 50 kHz
+    // section | the 45 kHz one.
+    const auto deux = [] (V bas, V haut) { return joindre (bas, haut, W {}); };
+    W unPoles = deux (rassembler<V> (e0.lissageCouleur, e1.lissageCouleur), rassembler<V> (e0.passeHaut4, e1.passeHaut4));
+    W bande[2] = { deux (rassembler<V> (e0.passeBas1[0], e1.passeBas1[0]), rassembler<V> (e0.passeBas2[0], e1.passeBas2[0])),
+                   deux (rassembler<V> (e0.passeBas1[1], e1.passeBas1[1]), rassembler<V> (e0.passeBas2[1], e1.passeBas2[1])) };
+    const W coefsUnPoles = deux (coefCouleur, gPasseHaut4);
+    const W bA1 = deux (svfPasseBas1.a1, svfPasseBas2.a1), bA2 = deux (svfPasseBas1.a2, svfPasseBas2.a2),
+            bA3 = deux (svfPasseBas1.a3, svfPasseBas2.a3);
+    W passeBasPrecedent = 0.0;  // both sections' low-pass outputs at the last step
+
+    // Per top-rate sample m of a host sample, in the lanes' layout: the
+    // interpolation fraction (m + 1) / F; the amplifier's asymmetry of each
+    // lane.
+    alignas (64) double fractions[32], asymetries[LQ];
     for (int m = 0; m < F; ++m)
         for (int c = 0; c < nc; ++c)
             fractions[m * nc + c] = (m + 1.0) / F;
-    for (int l = 0; l < 4; ++l)
+    for (int l = 0; l < LQ; ++l)
         asymetries[l] = asymetrie[l % nc];
     const Q asym = Q::charger (asymetries);
 
-    // Handed from one part to the next, for the last three host samples
-    // (slot j % 3), in the lanes' layout: the high-passed input h and the
-    // tanh's argument z from the transformer, the distortion d and the
-    // amplifier's output o at unity gain from the amplifier.
-    alignas (32) double hs[3][32], zs[3][32], ds[3][32], os[3][32];
-
-    constexpr int nbParties = 3;
-    for (int j = 0; j < nbHote + nbParties - 1; ++j)
+    // Per host sample: the transformer's constant (alone and in the lanes of
+    // a block), and the inverse of the input gain at its start.
+    const V kEntree = rassembler<V> (kTransfoEntree[0], kTransfoEntree[1]);
+    V kTransfo[32];
+    alignas (64) double kLanes[32][L], inverses[33];
+    for (int j = 0; j < nbHote; ++j)
     {
-        const bool transformer = j < nbHote;
-        const bool amplifier = j >= 1 && j - 1 < nbHote;
-        const bool limiter = j >= 2;
-
-        // Per host sample: the input gain's ends and the transformer's
-        // constant for j, the inverse gain's ends for j - 1.
-        double g0 = 0.0, g1 = 0.0;
-        V kIn = 0.0;
-        Q inverse0 = 0.0, inverse1 = 0.0;
-        if (transformer)
-        {
-            g0 = gainEntree[j];
-            g1 = gainEntree[j + 1];
-            kIn = V (facteurMicro[j + 1]) * kEntree;
-        }
-        if (amplifier)
-        {
-            inverse0 = 1.0 / gainEntree[j - 1];
-            inverse1 = 1.0 / gainEntree[j];
-        }
-
-        double* const hJ = hs[j % 3];
-        double* const zJ = zs[j % 3];
-        const double* const hJ1 = hs[(j + 2) % 3];
-        const double* const zJ1 = zs[(j + 2) % 3];
-        double* const dJ1 = ds[(j + 2) % 3];
-        double* const oJ1 = os[(j + 2) % 3];
-        const double* const dJ2 = ds[(j + 1) % 3];
-        const double* const oJ2 = os[(j + 1) % 3];
-        V somme = 0.0;
-
-        for (int debut = 0; debut < F; debut += parQuadruple)
-        {
-            if (transformer)
-                for (int m = debut; m < debut + parQuadruple; ++m)
-                {
-                    const double g = g0 + (g1 - g0) * fractions[m * nc];
-                    const V x = V (g) * lireCanaux<V> (s0, s1, j * F + m);
-                    V bp, lp;
-                    etapeSvf (hpA1, hpA2, hpA3, hp8[0], hp8[1], x, bp, lp);
-                    const V h = x - kHp * bp - lp;
-                    const V y = saturerCubique (h, flux, gT, kIn);
-                    rangerVoies (hJ + m * nc, h);
-                    rangerVoies (zJ + m * nc, h - kIn * (y * y * y));
-                }
-            if (amplifier)
-            {
-                const int l = debut * nc;
-                const Q gi = inverse0 + (inverse1 - inverse0) * Q::charger (fractions + l);
-                const Q t = tangenteHyperboliqueSimple (Q::charger (zJ1 + l));
-                const Q ta = t / (Q (1.0) + asym * t);
-                ((ta - Q::charger (hJ1 + l)) * gi).ranger (dJ1 + l);
-                (ta * gi).ranger (oJ1 + l);
-            }
-            if (limiter)
-                for (int m = debut; m < debut + parQuadruple; ++m)
-                {
-                    const V d = lireVoies (dJ2 + m * nc, V {});
-                    lissage += (d - lissage) * cCouleur;
-                    somme += (d - lissage) * (d - lissage);
-
-                    V o = lireVoies (oJ2 + m * nc, V {});
-                    o -= filtrerUnPole (gDc, passeHaut4, o);
-                    V bp;
-                    etapeSvf (b1A1, b1A2, b1A3, lp1[0], lp1[1], o, bp, o);
-                    etapeSvf (b2A1, b2A2, b2A3, lp2[0], lp2[1], o, bp, o);
-                    ecrireCanaux (eteindreVoies (o), s0, s1, (j - 2) * F + m);
-                }
-        }
-
-        if (limiter)
-        {
-            const double wa = poidsActif[j - 1];
-            disperser (somme / V ((double) F) * V (wa * wa), couleurs[0][j - 2], couleurs[1][j - 2]);
-        }
+        kTransfo[j] = V (facteurMicro[j + 1]) * kEntree;
+        for (int m = 0; m < B; ++m)
+            rangerVoies (kLanes[j] + m * nc, kTransfo[j]);
     }
+    for (int j = 0; j <= nbHote; ++j)
+        inverses[j] = 1.0 / gainEntree[j];
+
+    // Handed from one part to the next, for the last blocks (slot b %
+    // anneau): the high-passed input h and the transformer's output y, the
+    // distortion d and the amplifier's output o at unity gain; and the
+    // limiter's outputs, sample i at slot i % (anneau B).
+    alignas (64) double hs[anneau][L], ys[anneau][L], ds[anneau][L], os[anneau][L], sorties[anneau * L];
+    W somme = 0.0;
+
+    const auto transformer = [&] (int b)
+    {
+        const int j = b >> decalage;
+        const int l = (b & (blocsParHote - 1)) * L;
+        alignas (64) double x[L];
+        for (int k = 0; k < L; k += LQ)
+        {
+            const Q g = Q (gainEntree[j]) + (Q (gainEntree[j + 1]) - Q (gainEntree[j])) * Q::charger (fractions + l + k);
+            (g * lireEchantillons<nc> (s0, s1, b * B + k / nc, Q {})).ranger (x + k);
+        }
+        for (int m = 0; m < B; ++m)
+        {
+            const V xm = lireVoies (x + m * nc, V {});
+            V bp, lp;
+            etapeSvf (hpA1, hpA2, hpA3, hp8[0], hp8[1], xm, bp, lp);
+            const V h = xm - kHp * bp - lp;
+            rangerVoies (hs[b % anneau] + m * nc, h);
+            rangerVoies (ys[b % anneau] + m * nc, saturerCubique (h, flux, gT, kTransfo[j]));
+        }
+    };
+
+    const auto amplifier = [&] (int b)
+    {
+        const int j = b >> decalage;
+        const int l = (b & (blocsParHote - 1)) * L;
+        for (int k = 0; k < L; k += LQ)
+        {
+            const Q y = Q::charger (ys[b % anneau] + k);
+            const Q h = Q::charger (hs[b % anneau] + k);
+            const Q z = h - Q::charger (kLanes[j]) * (y * y * y);
+            const Q inverse0 = inverses[j], inverse1 = inverses[j + 1];
+            const Q gi = inverse0 + (inverse1 - inverse0) * Q::charger (fractions + l + k);
+            const Q t = tangenteHyperboliqueSimple (z);
+            const Q ta = t / (Q (1.0) + asym * t);
+            ((ta - h) * gi).ranger (ds[b % anneau] + k);
+            (ta * gi).ranger (os[b % anneau] + k);
+        }
+    };
+
+    // One step of the band limit: the 50 kHz section on x's low half, the
+    // 45 kHz one on its high half; on the first and the last step of the
+    // piece only one of them has a sample, and the other keeps its state.
+    const auto filtrerBande = [&] (W x, bool bas, bool haut)
+    {
+        const W avant[2] = { bande[0], bande[1] };
+        W bp, lp;
+        etapeSvf (bA1, bA2, bA3, bande[0], bande[1], x, bp, lp);
+        if (! bas || ! haut)
+            for (int k = 0; k < 2; ++k)
+                bande[k] = moities (bas ? bande[k] : avant[k], haut ? bande[k] : avant[k]);
+        return lp;
+    };
+    const auto ecrire = [&] (int b)
+    {
+        for (int k = 0; k < L; k += LQ)
+            ecrireEchantillons<nc> (eteindreVoies (Q::charger (sorties + (b % anneau) * L + k)), s0, s1, b * B + k / nc);
+    };
+
+    const auto limiter = [&] (int b)
+    {
+        for (int m = 0; m < B; ++m)
+        {
+            const int i = b * B + m;
+            const W entree = deux (lireVoies (ds[b % anneau] + m * nc, V {}), lireVoies (os[b % anneau] + m * nc, V {}));
+            const W v = (entree - unPoles) * coefsUnPoles;
+            const W lisse = unPoles + v;
+            unPoles = moities (lisse, lisse + v);
+            const W ecart = entree - lisse;
+            somme = somme + ecart * ecart;
+            passeBasPrecedent = filtrerBande (croiser (ecart, passeBasPrecedent), true, i > 0);
+            if (i > 0)
+                rangerVoies (sorties + ((i - 1) % (anneau * B)) * nc, moitieHaute (passeBasPrecedent));
+        }
+        if (((b + 1) & (blocsParHote - 1)) == 0)
+        {
+            const int j = b >> decalage;
+            const double wa = poidsActif[j + 1];
+            disperser (moitieBasse (somme) / V ((double) F) * V (wa * wa), couleurs[0][j], couleurs[1][j]);
+            somme = 0.0;
+        }
+        if (b > 0)
+            ecrire (b - 1);
+    };
+
+    for (int b = 0; b < nbBlocs + retardLimiteur; ++b)
+    {
+        if (b < nbBlocs)
+            transformer (b);
+        if (b >= retardAmpli && b - retardAmpli < nbBlocs)
+            amplifier (b - retardAmpli);
+        if (b >= retardLimiteur)
+            limiter (b - retardLimiteur);
+    }
+    const W dernier = filtrerBande (croiser (passeBasPrecedent, passeBasPrecedent), false, true);
+    rangerVoies (sorties + ((nbBlocs * B - 1) % (anneau * B)) * nc, moitieHaute (dernier));
+    ecrire (nbBlocs - 1);
 
     disperser (flux, e0.flux, e1.flux);
-    disperser (passeHaut4, e0.passeHaut4, e1.passeHaut4);
-    disperser (lissage, e0.lissageCouleur, e1.lissageCouleur);
+    disperser (moitieBasse (unPoles), e0.lissageCouleur, e1.lissageCouleur);
+    disperser (moitieHaute (unPoles), e0.passeHaut4, e1.passeHaut4);
     for (int i = 0; i < 2; ++i)
     {
         disperser (hp8[i], e0.passeHaut8[i], e1.passeHaut8[i]);
-        disperser (lp1[i], e0.passeBas1[i], e1.passeBas1[i]);
-        disperser (lp2[i], e0.passeBas2[i], e1.passeBas2[i]);
+        disperser (moitieBasse (bande[i]), e0.passeBas1[i], e1.passeBas1[i]);
+        disperser (moitieHaute (bande[i]), e0.passeBas2[i], e1.passeBas2[i]);
     }
 }
 
 // The loop built for each processor (tranche/Noyaux.h).
-WYX_TROIS_FORMES (preampliMono, (Tranche& t, int nbHote), (t.traiterPreampli<double, DeuxPaires> (nbHote)),
-                  (t.traiterPreampli<double, Quadruple> (nbHote)))
-WYX_TROIS_FORMES (preampliStereo, (Tranche& t, int nbHote), (t.traiterPreampli<Paire, DeuxPaires> (nbHote)),
-                  (t.traiterPreampli<Paire, Quadruple> (nbHote)))
+WYX_TROIS_FORMES (preampliMono, (Tranche& t, int nbHote), (t.traiterPreampli<double, Paire, DeuxPaires> (nbHote)),
+                  (t.traiterPreampli<double, Paire, Quadruple> (nbHote)))
+WYX_FORMES (preampliStereo, (Tranche& t, int nbHote), (t.traiterPreampli<Paire, DeuxPaires, DeuxPaires> (nbHote)),
+            (t.traiterPreampli<Paire, Quadruple, Deux<Quadruple>> (nbHote)),
+            (t.traiterPreampli<Paire, Quadruple, Octuple> (nbHote)))

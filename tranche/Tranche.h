@@ -139,10 +139,11 @@ public:
     GainDecibels gainPoussee, gainSortieLineaire, gainAppoint;
 
     // The preamplifier over the piece's nbHote host samples, for the first
-    // channel (V = double) or both (V = Paire), with Q for the work it does
-    // four lanes at a time (tranche/Quadruple.h); run through the kernel
-    // chosen for the processor (tranche/Noyaux.h).
-    template <typename V, typename Q> void traiterPreampli (int nbHote);
+    // channel (V = double) or both (V = Paire), with W for two of its filters
+    // side by side and Q for the work it does four top-rate samples at a time
+    // (tranche/Quadruple.h); run through the kernel chosen for the processor
+    // (tranche/Noyaux.h).
+    template <typename V, typename W, typename Q> void traiterPreampli (int nbHote);
 
     // The auto gain's weighted energies of the reference and of the processed
     // signal for each of the piece's n host samples, summed over the

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <utility>
+
 // Vectors of the compiler's own kind: their arithmetic is the IEEE operation
 // of each lane, and the same source gives 128-bit code in a function built
 // for the baseline processor, 256-bit code in one built for AVX2 and 512-bit
@@ -33,6 +36,82 @@ template <typename F>
 inline void rangerVecteur (float* p, F x)
 {
     __builtin_memcpy (p, &x, sizeof x);
+}
+
+// The number of floats in F.
+template <typename F>
+constexpr int nombreFlottants = (int) (sizeof (F) / sizeof (float));
+
+// The integer lanes of the same width as F's, as its comparisons give them.
+template <typename F>
+using EntiersDe = decltype (F {} < F {});
+
+// x, or 0 where |x| < 1e-30 (the rule for every sample the chain stores).
+template <typename F>
+inline F eteindreFlottants (F x)
+{
+    const EntiersDe<F> bits = (EntiersDe<F>) x;
+    const F magnitude = (F) (bits & ~(EntiersDe<F>) diffuser<F> (-0.0f));
+    return (F) (bits & ~(EntiersDe<F>) (magnitude < diffuser<F> (1e-30f)));
+}
+
+namespace vecteurs
+{
+template <int moitie, typename F, std::size_t... I>
+inline F entrelacer (F a, F b, std::index_sequence<I...>)
+{
+    constexpr int L = nombreFlottants<F>;
+    return __builtin_shufflevector (a, b, (int) ((I % 2) * L + moitie * L / 2 + I / 2)...);
+}
+
+template <int parite, typename F, std::size_t... I>
+inline F unSurDeux (F a, F b, std::index_sequence<I...>)
+{
+    return __builtin_shufflevector (a, b, (int) (2 * I + parite)...);
+}
+} // namespace vecteurs
+
+// The lanes of one half of a and of b taken in turn, a's first: moitie 0
+// for the low halves, 1 for the high ones.
+template <int moitie, typename F>
+inline F entrelacer (F a, F b)
+{
+    return vecteurs::entrelacer<moitie> (a, b, std::make_index_sequence<(std::size_t) nombreFlottants<F>> {});
+}
+
+// Every other lane of a followed by b, from lane `parite` (0 or 1) on.
+template <int parite, typename F>
+inline F unSurDeux (F a, F b)
+{
+    return vecteurs::unSurDeux<parite> (a, b, std::make_index_sequence<(std::size_t) nombreFlottants<F>> {});
+}
+
+// The first `nombre` lanes of x to p (all of them when nombre is at least
+// their count).
+template <typename F>
+inline void rangerPremiers (float* p, F x, int nombre)
+{
+    if (nombre >= nombreFlottants<F>)
+    {
+        rangerVecteur (p, x);
+        return;
+    }
+    float t[nombreFlottants<F>];
+    rangerVecteur (t, x);
+    for (int l = 0; l < nombre; ++l)
+        p[l] = t[l];
+}
+
+// n floats from source to destination, whole vectors of F first. Where the
+// two overlap, destination must come first.
+template <typename F>
+inline void copierFlottants (float* destination, const float* source, int n)
+{
+    int i = 0;
+    for (; i + nombreFlottants<F> <= n; i += nombreFlottants<F>)
+        rangerVecteur (destination + i, chargerVecteur<F> (source + i));
+    for (; i < n; ++i)
+        destination[i] = source[i];
 }
 
 #pragma GCC diagnostic pop
