@@ -42,7 +42,7 @@ void entreesEgaliseur (Tranche& t, int M, const double* wa, double* entreeEq)
             continue;
         }
         const FlottantsDe<W> stockes = eteindre (y);
-        ranger (entreeEq + s * nc, __builtin_convertvector (decalerDUnEchantillon<nc> (avant, stockes), W));
+        ranger (entreeEq + s * nc, elargir<W> (decalerDUnEchantillon<nc> (avant, stockes)));
         if (s + parBloc >= M)
             for (int c = 0; c < nc; ++c)
                 t.ligneParite[c][0] = stockes[(M - 1 - s) * nc + c];

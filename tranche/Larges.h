@@ -98,6 +98,17 @@ inline W interpoler (const double* p, int m)
     return debut + (etaler<W, 2> (p + 1, m / 2) - debut) * parCanal<W, 2> (t);
 }
 
+// Floats widened to doubles (for eight lanes, by Quadruple.h's single
+// instruction).
+template <typename W>
+inline W elargir (FlottantsDe<W> x)
+{
+    if constexpr (largeur<W> == 8)
+        return doubles::elargir<8> (x).v;
+    else
+        return __builtin_convertvector (x, W);
+}
+
 // The channels' float samples from s on, in the lanes' layout.
 template <typename W, int nc>
 inline W lireCanaux (const float* premier, const float* second, int s)
@@ -105,20 +116,20 @@ inline W lireCanaux (const float* premier, const float* second, int s)
     using F = FlottantsDe<W>;
     constexpr int L = largeur<W>;
     if constexpr (nc == 1)
-        return __builtin_convertvector (chargerVecteur<F> (premier + s), W);
+        return elargir<W> (chargerVecteur<F> (premier + s));
     else if constexpr (L == 2)
         return W { premier[s], second[s] };
     else if constexpr (L == 4)
     {
         const Flottants2 a = chargerVecteur<Flottants2> (premier + s);
         const Flottants2 b = chargerVecteur<Flottants2> (second + s);
-        return __builtin_convertvector (__builtin_shufflevector (a, b, 0, 2, 1, 3), W);
+        return elargir<W> (__builtin_shufflevector (a, b, 0, 2, 1, 3));
     }
     else
     {
         const Flottants4 a = chargerVecteur<Flottants4> (premier + s);
         const Flottants4 b = chargerVecteur<Flottants4> (second + s);
-        return __builtin_convertvector (__builtin_shufflevector (a, b, 0, 4, 1, 5, 2, 6, 3, 7), W);
+        return elargir<W> (__builtin_shufflevector (a, b, 0, 4, 1, 5, 2, 6, 3, 7));
     }
 }
 
