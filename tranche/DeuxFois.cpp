@@ -41,7 +41,7 @@ void entreesEgaliseur (Tranche& t, int M, const double* wa, double* entreeEq)
             ranger (entreeEq + s * nc, y);
             continue;
         }
-        const FlottantsDe<W> stockes = eteindre (y);
+        const FlottantsDe<W> stockes = __builtin_convertvector (eteindre (y), FlottantsDe<W>);
         ranger (entreeEq + s * nc, elargir<W> (decalerDUnEchantillon<nc> (avant, stockes)));
         if (s + parBloc >= M)
             for (int c = 0; c < nc; ++c)

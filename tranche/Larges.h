@@ -2,7 +2,6 @@
 
 #include "tranche/Paire.h"
 #include "tranche/Quadruple.h"
-#include "tranche/Vecteurs.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -19,17 +18,12 @@
 #pragma GCC diagnostic ignored "-Wpsabi"
 
 typedef double Doubles2 __attribute__ ((vector_size (16)));
-typedef float Flottants2 __attribute__ ((vector_size (8)));
 
 namespace larges
 {
 // The floats of as many lanes as W has.
-template <typename W> struct Flottants;
-template <> struct Flottants<Doubles2> { using Type = Flottants2; };
-template <> struct Flottants<Doubles4> { using Type = Flottants4; };
-template <> struct Flottants<Doubles8> { using Type = Flottants8; };
 template <typename W>
-using FlottantsDe = typename Flottants<W>::Type;
+using FlottantsDe = typename TypesVecteurs<largeur<W>>::Simples;
 
 // Any value (a double, a pair, W) read from or written to a row of doubles.
 template <typename X>
@@ -109,52 +103,25 @@ inline W elargir (FlottantsDe<W> x)
         return __builtin_convertvector (x, W);
 }
 
-// The channels' float samples from s on, in the lanes' layout.
+// The value of Paire.h and Quadruple.h with the lanes of W, whose
+// `lireEchantillons` and `ecrireEchantillons` read and write the channels'
+// float samples.
+template <typename W> struct Enveloppe;
+template <> struct Enveloppe<Doubles2> { using Type = Paire; };
+template <> struct Enveloppe<Doubles4> { using Type = Quadruple; };
+template <> struct Enveloppe<Doubles8> { using Type = Octuple; };
+
+// The channels' float samples from s on, in the lanes' layout, and back.
 template <typename W, int nc>
 inline W lireCanaux (const float* premier, const float* second, int s)
 {
-    using F = FlottantsDe<W>;
-    constexpr int L = largeur<W>;
-    if constexpr (nc == 1)
-        return elargir<W> (chargerVecteur<F> (premier + s));
-    else if constexpr (L == 2)
-        return W { premier[s], second[s] };
-    else if constexpr (L == 4)
-    {
-        const Flottants2 a = chargerVecteur<Flottants2> (premier + s);
-        const Flottants2 b = chargerVecteur<Flottants2> (second + s);
-        return elargir<W> (__builtin_shufflevector (a, b, 0, 2, 1, 3));
-    }
-    else
-    {
-        const Flottants4 a = chargerVecteur<Flottants4> (premier + s);
-        const Flottants4 b = chargerVecteur<Flottants4> (second + s);
-        return elargir<W> (__builtin_shufflevector (a, b, 0, 4, 1, 5, 2, 6, 3, 7));
-    }
+    return (W) lireEchantillons<nc> (premier, second, s, typename Enveloppe<W>::Type {}).v;
 }
 
-// Back to each channel's floats from s on.
-template <typename W, int nc, typename F>
-inline void ecrireCanaux (F x, float* premier, float* second, int s)
+template <typename W, int nc>
+inline void ecrireCanaux (W x, float* premier, float* second, int s)
 {
-    constexpr int L = largeur<W>;
-    if constexpr (nc == 1)
-        rangerVecteur (premier + s, x);
-    else if constexpr (L == 2)
-    {
-        premier[s] = x[0];
-        second[s] = x[1];
-    }
-    else if constexpr (L == 4)
-    {
-        rangerVecteur (premier + s, __builtin_shufflevector (x, x, 0, 2));
-        rangerVecteur (second + s, __builtin_shufflevector (x, x, 1, 3));
-    }
-    else
-    {
-        rangerVecteur (premier + s, __builtin_shufflevector (x, x, 0, 2, 4, 6));
-        rangerVecteur (second + s, __builtin_shufflevector (x, x, 1, 3, 5, 7));
-    }
+    ecrireEchantillons<nc> (typename Enveloppe<W>::Type (x), premier, second, s);
 }
 
 // The lanes of the samples of `suivants`, each sample taking the values of
@@ -179,12 +146,12 @@ inline W valeurAbsolue (W x)
     return (W) ((E) x & ~(E {} + INT64_MIN));
 }
 
-// The floats the chain stores for x: 0 where |x| < 1e-30 (as
-// eteindreDenormal, lane by lane).
+// x, or 0 where |x| < 1e-30 (the rule for every sample the chain stores,
+// as eteindreDenormal, lane by lane).
 template <typename W>
-inline FlottantsDe<W> eteindre (W x)
+inline W eteindre (W x)
 {
-    return __builtin_convertvector (valeurAbsolue (x) < 1e-30 ? W {} : x, FlottantsDe<W>);
+    return valeurAbsolue (x) < 1e-30 ? W {} : x;
 }
 } // namespace larges
 
