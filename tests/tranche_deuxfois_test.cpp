@@ -137,7 +137,7 @@ struct EtatDeuxFois
 // reach every case.
 struct CasVus
 {
-    int fondus = 0, glissements = 0, rampes = 0, parites = 0;
+    int fondus = 0, glissements = 0, rampes = 0, parites = 0, sansParite = 0;
 };
 
 bool bancsGlissent (const Tranche& t, int nc)
@@ -184,12 +184,12 @@ std::vector<SceneDeuxFois> scenesDeuxFois()
     Reglages contourne = base;
     contourne.actif = false;
 
-    // 44.1 kHz runs the parity delay, 48 kHz does not.
+    // 44.1 kHz runs the parity delay, 96 kHz does not.
     return {
-        { "fondu", 44100.0, base, frequences },   { "fondu", 48000.0, base, frequences },
-        { "glissement", 44100.0, base, gains },   { "glissement", 48000.0, base, gains },
-        { "eqCoupe", 44100.0, base, sansEq },     { "eqRetabli", 48000.0, sansEq, base },
-        { "contournement", 44100.0, base, contourne }, { "retour", 48000.0, contourne, frequences },
+        { "fondu", 44100.0, base, frequences },   { "fondu", 96000.0, base, frequences },
+        { "glissement", 44100.0, base, gains },   { "glissement", 96000.0, base, gains },
+        { "eqCoupe", 44100.0, base, sansEq },     { "eqRetabli", 96000.0, sansEq, base },
+        { "contournement", 44100.0, base, contourne }, { "retour", 96000.0, contourne, frequences },
     };
 }
 
@@ -224,6 +224,7 @@ void comparerDeuxFois (const SceneDeuxFois& scene, int nc, CasVus& vus)
         vus.fondus += t.fondu;
         vus.glissements += bancsGlissent (t, nc);
         vus.parites += t.retardParite > 0;
+        vus.sansParite += t.retardParite == 0;
         for (int k = 0; k <= n; ++k)
             vus.rampes += (t.poidsEq[k] != 0.0 && t.poidsEq[k] != 1.0) || (t.poidsActif[k] != 0.0 && t.poidsActif[k] != 1.0);
 
@@ -268,4 +269,5 @@ TEST (TrancheDeuxFois, NoyauxEgauxAuTraitementParEchantillon)
     EXPECT_GT (vus.glissements, 0);
     EXPECT_GT (vus.rampes, 0);
     EXPECT_GT (vus.parites, 0);
+    EXPECT_GT (vus.sansParite, 0);
 }
