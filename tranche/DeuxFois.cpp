@@ -236,27 +236,11 @@ void Tranche::traiterDeuxFois (int n, int phase, double* energies)
 
 // The loop built for each processor (tranche/Noyaux.h), with the widest
 // vectors of doubles it has for the per-sample work.
-__attribute__ ((flatten)) void deuxFoisMonoBase (Tranche& t, int n, int phase, double* e)
-{
-    t.traiterDeuxFois<double, Paire, Doubles2> (n, phase, e);
-}
-__attribute__ ((flatten)) void deuxFoisStereoBase (Tranche& t, int n, int phase, double* e)
-{
-    t.traiterDeuxFois<Paire, DeuxPaires, Doubles2> (n, phase, e);
-}
-__attribute__ ((flatten, target ("avx2"))) void deuxFoisMonoAvx2 (Tranche& t, int n, int phase, double* e)
-{
-    t.traiterDeuxFois<double, Paire, Doubles4> (n, phase, e);
-}
-__attribute__ ((flatten, target ("avx2"))) void deuxFoisStereoAvx2 (Tranche& t, int n, int phase, double* e)
-{
-    t.traiterDeuxFois<Paire, Quadruple, Doubles4> (n, phase, e);
-}
-__attribute__ ((flatten, target ("avx2,avx512f,avx512vl"))) void deuxFoisMonoAvx512 (Tranche& t, int n, int phase, double* e)
-{
-    t.traiterDeuxFois<double, Paire, Doubles8> (n, phase, e);
-}
-__attribute__ ((flatten, target ("avx2,avx512f,avx512vl"))) void deuxFoisStereoAvx512 (Tranche& t, int n, int phase, double* e)
-{
-    t.traiterDeuxFois<Paire, Quadruple, Doubles8> (n, phase, e);
-}
+WYX_FORMES (deuxFoisMono, (Tranche& t, int n, int phase, double* e),
+            (t.traiterDeuxFois<double, Paire, Doubles2> (n, phase, e)),
+            (t.traiterDeuxFois<double, Paire, Doubles4> (n, phase, e)),
+            (t.traiterDeuxFois<double, Paire, Doubles8> (n, phase, e)))
+WYX_FORMES (deuxFoisStereo, (Tranche& t, int n, int phase, double* e),
+            (t.traiterDeuxFois<Paire, DeuxPaires, Doubles2> (n, phase, e)),
+            (t.traiterDeuxFois<Paire, Quadruple, Doubles4> (n, phase, e)),
+            (t.traiterDeuxFois<Paire, Quadruple, Doubles8> (n, phase, e)))
