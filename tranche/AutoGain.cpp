@@ -1,4 +1,5 @@
 #include "tranche/BancVoies.h"
+#include "tranche/ChainePonderee.h"
 #include "tranche/Noyaux.h"
 #include "tranche/Paire.h"
 #include "tranche/Quadruple.h"
@@ -69,22 +70,33 @@ inline Quadruple deuxChemins (Paire reference, Paire traite, Quadruple)
     return Doubles4 { reference.v[0], reference.v[1], traite.v[0], traite.v[1] };
 }
 #pragma GCC diagnostic pop
+
+// The reference equaliser's coefficients and states for the channels in
+// the lanes of V.
+template <typename V>
+struct EqualiseurReference
+{
+    BancVoies<V> banc;
+    EtatBancVoies<V> etat;
+
+    EqualiseurReference (const Banc* bancs, const EtatBanc* etats)
+    {
+        banc.charger (bancs, bancs, nombreVoies<V>);
+        etat.charger (etats);
+    }
+};
 } // namespace
 
 // The weighted energies of the piece's host samples, summed over the
 // channels (channel 0 first): of the dry input delayed and passed through
-// the same equaliser (the reference), and of the processed signal. The
-// reference equaliser runs the channels in the lanes of V; the weighting
-// runs both paths in the lanes of W.
+// the same equaliser (the reference), and of the processed signal. One
+// sample at a time through every filter: the reference equaliser runs the
+// channels in the lanes of V, the weighting both paths in the lanes of W.
 template <typename V, typename W>
-void Tranche::energiesPonderees (int n, double* reference, double* traite)
+void Tranche::energiesParEchantillon (int n, double* reference, double* traite)
 {
     constexpr int nc = nombreVoies<V>;
-
-    BancVoies<V> banc;
-    EtatBancVoies<V> etatBanc;
-    banc.charger (bancsReference, bancsReference, nc);
-    etatBanc.charger (etatsReference);
+    EqualiseurReference<V> egaliseur (bancsReference, etatsReference);
 
     // Weighting states [section][k], lanes as said above.
     W ponderation[4][2];
@@ -102,7 +114,7 @@ void Tranche::energiesPonderees (int n, double* reference, double* traite)
     for (int i = 0; i < n; ++i)
     {
         const V d = lireCanaux<V> (sec1x[0], sec1x[1], i);
-        const V ref = Banc::filtrer (banc, etatBanc, d);
+        const V ref = Banc::filtrer (egaliseur.banc, egaliseur.etat, d);
         const double we = poidsEq[i + 1];
         W x = deuxChemins (we == 0.0 ? d : d + (ref - d) * V (we), lireCanaux<V> (sortie1x[0], sortie1x[1], i), W {});
         x = passeBasPonderation[0].filtrer (ponderation[0], x);
@@ -120,7 +132,7 @@ void Tranche::energiesPonderees (int n, double* reference, double* traite)
         traite[i] = sommes[1];
     }
 
-    etatBanc.ranger (etatsReference);
+    egaliseur.etat.ranger (etatsReference);
     for (int s = 0; s < 4; ++s)
         for (int k = 0; k < 2; ++k)
         {
@@ -132,11 +144,48 @@ void Tranche::energiesPonderees (int n, double* reference, double* traite)
         }
 }
 
-// The loop built for each processor (tranche/Noyaux.h).
-WYX_TROIS_FORMES (energiesMono, (Tranche& t, int n, double* r, double* p), (t.energiesPonderees<double, Paire> (n, r, p)),
-                  (t.energiesPonderees<double, Paire> (n, r, p)))
-WYX_TROIS_FORMES (energiesStereo, (Tranche& t, int n, double* r, double* p),
-                  (t.energiesPonderees<Paire, DeuxPaires> (n, r, p)), (t.energiesPonderees<Paire, Quadruple> (n, r, p)))
+// The same energies through the filters run as a pipeline
+// (tranche/ChainePonderee.h) in vectors of L lanes: each round of the loop
+// takes every filter one sample further, each on its own sample, so that
+// the rounds overlap instead of waiting on each other.
+template <typename V, int L>
+void Tranche::energiesEnChaine (int n, double* reference, double* traite)
+{
+    EqualiseurReference<V> egaliseur (bancsReference, etatsReference);
+    FiltresChaine<V, L> filtres;
+    filtres.chargerBanc (egaliseur.banc, egaliseur.etat, bancsReference);
+    const Biquad* sections[4] = { &passeBasPonderation[0], &passeBasPonderation[1], &preFiltre, &filtreRlb };
+    filtres.chargerPonderation (sections, etatsPonderation);
+    EntreesChaine<V> entrees;
+    entrees.charger (n, sec1x, sortie1x, poidsEq + 1);
+
+    filtres.traiter (entrees);
+
+    entrees.sommes (reference, traite);
+    filtres.rangerBanc (egaliseur.etat);
+    egaliseur.etat.ranger (etatsReference);
+    filtres.rangerPonderation (etatsPonderation);
+}
+
+// The loops built for each processor (tranche/Noyaux.h). The pipeline
+// pays where its states stay in registers: for one channel with AVX2 and
+// AVX-512 (vectors of four lanes), for two with AVX-512 only (vectors of
+// eight, built here as the macro gives both wider builds one body). The
+// others take one sample at a time.
+WYX_TROIS_FORMES (energiesMono, (Tranche& t, int n, double* r, double* p), (t.energiesParEchantillon<double, Paire> (n, r, p)),
+                  (t.energiesEnChaine<double, 4> (n, r, p)))
+__attribute__ ((flatten)) void energiesStereoBase (Tranche& t, int n, double* r, double* p)
+{
+    t.energiesParEchantillon<Paire, DeuxPaires> (n, r, p);
+}
+__attribute__ ((flatten, target ("avx2"))) void energiesStereoAvx2 (Tranche& t, int n, double* r, double* p)
+{
+    t.energiesParEchantillon<Paire, Quadruple> (n, r, p);
+}
+__attribute__ ((flatten, target ("avx2,avx512f,avx512vl"))) void energiesStereoAvx512 (Tranche& t, int n, double* r, double* p)
+{
+    t.energiesEnChaine<Paire, 8> (n, r, p);
+}
 
 // The make-up gain in dB of each host sample of the piece (the correction
 // with auto gain on, the drive with it off, faded out with the chain): the
