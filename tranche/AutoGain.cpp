@@ -195,24 +195,35 @@ void Tranche::gainsAutomatiques (int n, int nc, double* appoints)
     double R[32], P[32];
     noyaux().energies[nc - 1] (*this, n, R, P);
 
+    // The loudness of each path, smoothed sample by sample.
+    double references[32], sorties[32];
     for (int i = 0; i < n; ++i)
     {
         energieReference += (R[i] / nc - energieReference) * coefEnergies;
         energieSortie += (P[i] / nc - energieSortie) * coefEnergies;
+        references[i] = energieReference;
+        sorties[i] = energieSortie;
+    }
 
-        if (rampeActif.cible > 0.5 && ! modeMesure)
+    // The correction each sample aims at, worked out for all of them first
+    // so that the logarithms do not wait on each other. Silence holds the
+    // correction where it was.
+    const bool corrige = rampeActif.cible > 0.5 && ! modeMesure;
+    double ciblesCorrection[32];
+    bool mesurables[32];
+    if (corrige)
+        for (int i = 0; i < n; ++i)
         {
-            // Silence holds the correction where it was.
-            if (energieReference > 1e-8 && energieSortie > 1e-30)
-            {
-                const double cible = std::clamp (10.0 * std::log10 (energieReference / energieSortie), -6.0, 12.0);
-                correctionBrute += (cible - correctionBrute) * coefCorrection;
-            }
+            mesurables[i] = references[i] > 1e-8 && sorties[i] > 1e-30;
+            ciblesCorrection[i] = mesurables[i] ? std::clamp (10.0 * std::log10 (references[i] / sorties[i]), -6.0, 12.0) : 0.0;
         }
-        else
-        {
+
+    for (int i = 0; i < n; ++i)
+    {
+        if (! corrige)
             correctionBrute += (0.0 - correctionBrute) * coefCorrection;
-        }
+        else if (mesurables[i])
+            correctionBrute += (ciblesCorrection[i] - correctionBrute) * coefCorrection;
         if (std::abs (correctionBrute) < 1e-9)
             correctionBrute = 0.0;
 

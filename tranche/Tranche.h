@@ -184,7 +184,7 @@ private:
     void monter (int canal, int n);
     void descendre (int canal, int n);
     void gainsAutomatiques (int n, int nc, double* appoints);
-    void melanger (float* const* canaux, int nbCanauxTroncon, int i, double gainDb);
+    void melanger (float* const* canaux, int nbCanauxTroncon, int n, const double* gainsDb);
     void finirTroncon (int n);
     void assainirTout();
 

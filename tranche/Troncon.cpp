@@ -27,9 +27,7 @@ void Tranche::traiterTroncon (float* const* canaux, int nbCanauxTroncon, int n)
     else
         traiterCanaux<double> (canaux, n, phase);
     gainsAutomatiques (n, nbCanauxTroncon, appoints);
-
-    for (int i = 0; i < n; ++i)
-        melanger (canaux, nbCanauxTroncon, i, appoints[i]);
+    melanger (canaux, nbCanauxTroncon, n, appoints);
 
     finirTroncon (n);
 }
@@ -43,17 +41,9 @@ void Tranche::calculerCommandes (int n)
     const bool immobile = ! fondu && std::equal (std::begin (courants), std::end (courants), std::begin (cibles))
                           && std::all_of (std::begin (rampes), std::end (rampes), arrivee);
 
-    for (int i = 0; i < n; ++i)
+    const int calcules = immobile ? 1 : n;
+    for (int i = 0; i < calcules; ++i)
     {
-        if (immobile && i > 0)
-        {
-            for (auto* v : { gainEntree, poidsActif, poidsEq, poidsBascule, facteurMicro })
-                v[i + 1] = v[i];
-            for (auto* v : { poidsActifOuEq, gainSortie, poidsAutoGain, polarite, pousseeDb })
-                v[i] = v[i - 1];
-            continue;
-        }
-
         for (int v = grave; v <= poussee; ++v)
             lisser (courants[v], cibles[v], coefGains);
         lisser (courants[sortie], cibles[sortie], coefSortie);
@@ -75,30 +65,36 @@ void Tranche::calculerCommandes (int n)
         polarite[i] = 1.0 - 2.0 * poidsRampe (rampePhase);
         pousseeDb[i] = courants[poussee];
     }
+    for (auto* v : { gainEntree, poidsActif, poidsEq, poidsBascule, facteurMicro })
+        std::fill (v + 1 + calcules, v + 1 + n, v[calcules]);
+    for (auto* v : { poidsActifOuEq, gainSortie, poidsAutoGain, polarite, pousseeDb })
+        std::fill (v + calcules, v + n, v[calcules - 1]);
 }
 
-void Tranche::melanger (float* const* canaux, int nbCanauxTroncon, int i, double gainDb)
+// The output of each host sample of the piece: the processed signal with
+// its make-up gain, cross-faded with the dry one, then the output gain and
+// polarity.
+void Tranche::melanger (float* const* canaux, int nbCanauxTroncon, int n, const double* gainsDb)
 {
-    const double gm = gainDb == 0.0 ? 1.0 : gainAppoint.convertir (gainDb);
-    const double w = poidsActifOuEq[i];
-    const double k = polarite[i] * gainSortie[i];
+    // The linear make-up gains first, so that the powers do not wait on
+    // each other.
+    double gains[32];
+    for (int i = 0; i < n; ++i)
+        gains[i] = gainsDb[i] == 0.0 ? 1.0 : gainAppoint.convertir (gainsDb[i]);
 
+    // Each channel over the whole piece, every form of the mix worked out
+    // and the sample's one kept: less work than branching on every sample.
     for (int c = 0; c < nbCanauxTroncon; ++c)
-    {
-        const double sec = sec1x[c][i];
-        const double traite = sortie1x[c][i];
-        double y;
-        if (w == 0.0)
-            y = sec;
-        else if (w == 1.0)
-            y = traite * gm;
-        else
-            y = sec + (traite * gm - sec) * w;
-
-        if (k != 1.0)
-            y = y * k;
-        canaux[c][i] = eteindreDenormal (y);
-    }
+        for (int i = 0; i < n; ++i)
+        {
+            const double w = poidsActifOuEq[i];
+            const double k = polarite[i] * gainSortie[i];
+            const double sec = sec1x[c][i];
+            const double avecGain = sortie1x[c][i] * gains[i];
+            const double melange = sec + (avecGain - sec) * w;
+            const double y = w == 0.0 ? sec : (w == 1.0 ? avecGain : melange);
+            canaux[c][i] = eteindreDenormal (k != 1.0 ? y * k : y);
+        }
 }
 
 void Tranche::finirTroncon (int n)
