@@ -156,7 +156,7 @@ void Tranche::energiesEnChaine (int n, double* reference, double* traite)
     filtres.chargerBanc (egaliseur.banc, egaliseur.etat, bancsReference);
     const Biquad* sections[4] = { &passeBasPonderation[0], &passeBasPonderation[1], &preFiltre, &filtreRlb };
     filtres.chargerPonderation (sections, etatsPonderation);
-    EntreesChaine<V> entrees;
+    EntreesChaine<V, L> entrees;
     entrees.charger (n, sec1x, sortie1x, poidsEq + 1);
 
     filtres.traiter (entrees);

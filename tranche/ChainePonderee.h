@@ -15,18 +15,19 @@
 // HIGH shelf), the blend of the reference with the dry input, and the four
 // weighting biquads, for one channel (V = double) or two (V = Paire). Round
 // r of the loop takes the high-pass one-pole and section to sample r, LOW to
-// r - 1, MID to r - 2, the HIGH shelf and the blend to r - 3 and the
-// weighting's biquad k to r - 4 - k: each filter works on the previous
-// round's outputs of the one before it, so that the rounds overlap instead
-// of waiting on each other.
+// r - 2, MID to r - 4, the HIGH shelf and the blend to r - 5 and the
+// weighting's biquad k to r - 6 - k (the delays below): each filter works on
+// what the one before it gave in an earlier round, so that the rounds
+// overlap instead of waiting on each other.
 //
 // The three sections run side by side in groups of lanes (one lane per
 // channel) of vectors of L lanes, and so do the four biquads (each group:
 // the reference's channels, then the processed signal's); every lane does
 // the arithmetic of its own filter on its own sample. Moving the outputs one
 // group up between rounds takes a shuffle, or nothing where a group fills
-// whole vectors. The first and last rounds of a piece hold the states of
-// the filters that have no sample yet or any more.
+// whole vectors. The first and last rounds of a piece run only the filters
+// that have a sample in them, and hold the states of those lanes that have
+// none.
 //
 // Only the kernels (tranche/Noyaux.h) use it, each with the vectors of its
 // processor.
@@ -37,17 +38,11 @@ namespace chaine
 {
 typedef double Doubles2 __attribute__ ((vector_size (16)));
 typedef double Doubles8 __attribute__ ((vector_size (64)));
-typedef std::int64_t Entiers2 __attribute__ ((vector_size (16)));
 typedef std::int64_t Entiers8 __attribute__ ((vector_size (64)));
 
 // The vectors of L doubles, and of L 64-bit integers for lane masks and
 // counts.
 template <int L> struct Largeur;
-template <> struct Largeur<2>
-{
-    using Doubles = Doubles2;
-    using Entiers = Entiers2;
-};
 template <> struct Largeur<4>
 {
     using Doubles = Doubles4;
@@ -59,41 +54,54 @@ template <> struct Largeur<8>
     using Entiers = Entiers8;
 };
 
+// The rounds between a sample's entry and each filter: two between one
+// section and the next (so that a section's output has a whole round to come
+// out before the next one takes it), one more for the HIGH shelf and the
+// blend, and for the first biquad, and one more for each biquad after it.
+constexpr int ecartSections = 2;
+constexpr int retardAigu = 2 * ecartSections + 1;
+constexpr int retardPonderation = retardAigu + 1;
 // Rounds from a sample's entry to its squares, and the zeros before the
 // piece's first sample in the inputs (the oldest sample a round reads is
 // r - avance).
-constexpr int profondeur = 7;
-constexpr int avance = 4;
+constexpr int profondeur = retardPonderation + 3;
+constexpr int avance = retardPonderation;
+
+// Lane c of x.
+inline double voie (double x, std::size_t) { return x; }
+inline double voie (Paire x, std::size_t c) { return x.v[c]; }
 
 inline double chargerVoies (const double* p, double) { return *p; }
 inline Paire chargerVoies (const double* p, Paire) { return _mm_loadu_pd (p); }
-inline void rangerVoies (double* p, double x) { *p = x; }
-inline void rangerVoies (double* p, Paire x) { _mm_storeu_pd (p, x.v); }
 
-// The lanes of x repeated across a vector of L lanes (doubling the width at
-// each step, which the compiler builds without going through memory).
-template <typename Moitie, std::size_t... i>
-auto doubler (Moitie m, std::index_sequence<i...>)
+// x (one lane, two or four) in the first lanes of a vector of L lanes, the
+// others left as they come, one doubling at a time: nothing to do from
+// four lanes up, a copy of the two lanes into the next two from two (the
+// compiler goes through memory to leave those undefined).
+template <typename Groupe, std::size_t... i>
+auto doubler (Groupe x, std::index_sequence<i...>)
 {
-    return __builtin_shufflevector (m, m, (int) (i % (sizeof... (i) / 2))...);
+    constexpr int G = (int) sizeof... (i);
+    return __builtin_shufflevector (x, x, (int) i..., (G == 2 ? (int) i : -1)...);
 }
 template <int L, typename Groupe>
-typename Largeur<L>::Doubles repeter (Groupe x)
+typename Largeur<L>::Doubles elargir (Groupe x)
 {
-    if constexpr (sizeof (Groupe) == L * sizeof (double))
+    constexpr std::size_t G = sizeof (Groupe) / sizeof (double);
+    if constexpr (G == (std::size_t) L)
         return x;
     else
-        return doubler (repeter<L / 2> (x), std::make_index_sequence<(std::size_t) L> {});
+        return elargir<L> (doubler (x, std::make_index_sequence<G> {}));
 }
 template <int L>
-typename Largeur<L>::Doubles etaler (double x)
+typename Largeur<L>::Doubles elargir (double x)
 {
-    return typename Largeur<L>::Doubles {} + x;
+    return typename Largeur<L>::Doubles { x };
 }
 template <int L>
-typename Largeur<L>::Doubles etaler (Paire x)
+typename Largeur<L>::Doubles elargir (Paire x)
 {
-    return repeter<L> ((Doubles2) x.v);
+    return elargir<L> ((Doubles2) x.v);
 }
 
 // The weighting's first group: the blended reference and the processed
@@ -104,19 +112,13 @@ inline Doubles4 groupePonderation (Paire reference, Paire traite)
     return __builtin_shufflevector ((Doubles2) reference.v, (Doubles2) traite.v, 0, 1, 2, 3);
 }
 
-// The last G lanes of x.
-template <int L, int G, std::size_t... i>
-typename Largeur<G>::Doubles fin (typename Largeur<L>::Doubles x, std::index_sequence<i...>)
-{
-    return __builtin_shufflevector (x, x, (int) (L - G + i)...);
-}
-
-// The lanes of b moved G lanes up, the last G lanes of a below them.
-template <int L, int G, std::size_t... i>
+// The lanes of b moved G lanes up, below them the last G lanes of a, or
+// its first ones where `premieres`.
+template <int L, int G, bool premieres, std::size_t... i>
 typename Largeur<L>::Doubles glisser (typename Largeur<L>::Doubles a, typename Largeur<L>::Doubles b,
                                       std::index_sequence<i...>)
 {
-    return __builtin_shufflevector (a, b, (int) (L - G + i)...);
+    return __builtin_shufflevector (a, b, (int) (i >= G ? L + i - G : (premieres ? i : L - G + i))...);
 }
 
 // All bits set in the lanes whose sample is not one of the piece's n (a
@@ -147,26 +149,30 @@ struct EtageChaine
 
     D v[nb];
 
-    void charger (const double (&lanes)[voies])
+    // The lanes from voie (l), the value of lane l, built in registers.
+    template <typename Voie>
+    void remplir (Voie voie)
     {
-        for (std::size_t j = 0; j < nb; ++j)
-            __builtin_memcpy (&v[j], lanes + j * L, sizeof (D));
+        remplir (voie, std::make_index_sequence<(std::size_t) L> {});
     }
 
-    void ranger (double (&lanes)[voies]) const
+    // voie (l, x) for the value x of each lane l.
+    template <typename Voie>
+    void vider (Voie voie) const
     {
         for (std::size_t j = 0; j < nb; ++j)
-            __builtin_memcpy (lanes + j * L, &v[j], sizeof (D));
+            for (std::size_t i = 0; i < (std::size_t) L; ++i)
+                voie (j * L + i, v[j][i]);
     }
 
-    // These lanes moved one group up, the last G lanes of `entree` first.
+    // These lanes moved one group up, the first G lanes of `entree` first.
     EtageChaine decale (D entree) const
     {
         EtageChaine s;
         const auto i = std::make_index_sequence<(std::size_t) L> {};
-        s.v[0] = chaine::glisser<L, G> (entree, v[0], i);
+        s.v[0] = chaine::glisser<L, G, true> (entree, v[0], i);
         for (std::size_t j = 1; j < nb; ++j)
-            s.v[j] = chaine::glisser<L, G> (v[j - 1], v[j], i);
+            s.v[j] = chaine::glisser<L, G, false> (v[j - 1], v[j], i);
         return s;
     }
 
@@ -182,16 +188,24 @@ struct EtageChaine
             return (__m128d) __builtin_shufflevector (x, x, premiere % L, premiere % L + 1);
     }
 
-    // The squares of the last group's lanes stored at p.
+    template <typename Voie, std::size_t... i>
+    void remplir (Voie voie, std::index_sequence<i...>)
+    {
+        for (std::size_t j = 0; j < nb; ++j)
+            v[j] = D { voie (j * L + i)... };
+    }
+
+    // The squares of the last vector's lanes (the last group in its last G
+    // lanes) stored at p.
     void rangerCarresDernier (double* p) const
     {
-        const auto carres = chaine::fin<L, G> (v[nb - 1] * v[nb - 1], std::make_index_sequence<(std::size_t) G> {});
+        const D carres = v[nb - 1] * v[nb - 1];
         __builtin_memcpy (p, &carres, sizeof carres);
     }
 };
 
 // The piece's inputs for the rounds, and the squares they give.
-template <typename V>
+template <typename V, int L>
 struct EntreesChaine
 {
     static constexpr int nc = nombreVoies<V>;
@@ -200,12 +214,13 @@ struct EntreesChaine
 
     // The piece's samples, nc lanes each, and their weights, at index
     // sample + avance, with zeros around them; the squares of the
-    // weighting's outputs, 2 nc lanes each, at index sample + profondeur.
+    // weighting's last vector, L lanes each (the last 2 nc of them the
+    // last biquad's), at index sample + profondeur.
     int n = 0;
     double secs[longueurEntrees * nc];
     double sorties[longueurEntrees * nc];
     double poids[longueurEntrees];
-    double carres[longueurCarres * 2 * nc];
+    double carres[longueurCarres * L];
 
     // The piece's dry and processed samples, and the weights of the
     // equaliser in the reference for each of them.
@@ -238,7 +253,7 @@ struct EntreesChaine
     {
         for (int i = 0; i < n; ++i)
         {
-            const double* c = carres + (i + profondeur) * 2 * nc;
+            const double* c = carres + (i + profondeur) * L + L - 2 * nc;
             reference[i] = nc == 1 ? c[0] : c[0] + c[1];
             traite[i] = nc == 1 ? c[1] : c[2] + c[3];
         }
@@ -265,7 +280,7 @@ struct FiltresChaine
     // lanes of the first vector that keep the high-pass section's output
     // (all but the first group's where the high-pass is off, which take the
     // dry sample).
-    Sections a1, a2, a3, m0, m1, m2, s1, s2, sortiesSections;
+    Sections a1, a2, a3, m0, m1, m2, s1, s2, sortiesSections, sortiesAvant;
     E passeHaut;
     // The four biquads and their previous outputs.
     Ponderation b0, b1, b2, qa1, qa2, e0, e1, sortiesPonderation;
@@ -274,13 +289,14 @@ struct FiltresChaine
     // lanes' delays, so that each check stays a few vector operations).
     E echantillonsSections[Sections::nb], echantillonsPonderation[Ponderation::nb];
 
-    // The lanes' delays: group g of the sections g, biquad k 4 + k.
+    // The lanes' delays (the rounds to the first of them, and one more per
+    // group of G lanes), counted back from the next round.
     template <typename Etage>
-    static void initialiserEchantillons (E (&echantillons)[Etage::nb], int groupe, int retard)
+    static void initialiserEchantillons (E (&echantillons)[Etage::nb], int groupe, int retard, int ecart)
     {
         std::int64_t lanes[Etage::voies];
         for (std::size_t l = 0; l < Etage::voies; ++l)
-            lanes[l] = -(retard + (std::int64_t) l / groupe);
+            lanes[l] = -(retard + ecart * ((std::int64_t) l / groupe));
         for (std::size_t j = 0; j < Etage::nb; ++j)
             __builtin_memcpy (&echantillons[j], lanes + j * L, sizeof (E));
     }
@@ -311,13 +327,11 @@ struct FiltresChaine
         unMoinsGainAigu = V (1.0) - gainAigu;
         aigu = etat.aigu;
 
+        // Lane c of group g: channel c of the high-pass, LOW or MID section.
         const auto grouper = [] (Sections& s, V hp, V grave, V medium)
         {
-            double lanes[Sections::voies] = {};
-            chaine::rangerVoies (lanes, hp);
-            chaine::rangerVoies (lanes + nc, grave);
-            chaine::rangerVoies (lanes + 2 * nc, medium);
-            s.charger (lanes);
+            const V groupes[3] = { hp, grave, medium };
+            s.remplir ([&] (std::size_t l) { return l < 3 * nc ? chaine::voie (groupes[l / nc], l % nc) : 0.0; });
         };
         grouper (a1, banc.hpA1, banc.grave.a1[1], banc.medium.a1[1]);
         grouper (a2, banc.hpA2, banc.grave.a2[1], banc.medium.a2[1]);
@@ -328,11 +342,12 @@ struct FiltresChaine
         grouper (s1, etat.passeHaut[0], etat.grave[0], etat.medium[0]);
         grouper (s2, etat.passeHaut[1], etat.grave[1], etat.medium[1]);
         grouper (sortiesSections, 0.0, 0.0, 0.0);
+        sortiesAvant = sortiesSections;
 
         passeHaut = E {} - 1;
         for (int c = 0; c < nc; ++c)
             passeHaut[c] = bancs[c].passeHautActif ? -1 : 0;
-        initialiserEchantillons<Sections> (echantillonsSections, nc, 0);
+        initialiserEchantillons<Sections> (echantillonsSections, nc, 0, chaine::ecartSections);
     }
 
     void rangerBanc (EtatBancVoies<V>& etat) const
@@ -347,148 +362,164 @@ struct FiltresChaine
         etat.medium[1] = s2.template groupe<2, V>();
     }
 
-    // The biquads [k] and their states [path][channel][k][2].
+    // The biquads [k] and their states [path][channel][k][2]: lane l is path
+    // (l / nc) % 2, channel l % nc of biquad l / 2 nc.
     void chargerPonderation (const Biquad* const (&sections)[4], const double (&etats)[2][2][4][2])
     {
-        double coefs[5][Ponderation::voies], lanes[2][Ponderation::voies];
-        for (int k = 0; k < 4; ++k)
-            for (int l = 0; l < 2 * nc; ++l)
-            {
-                const Biquad& b = *sections[k];
-                const int i = k * 2 * nc + l;
-                coefs[0][i] = b.b0;
-                coefs[1][i] = b.b1;
-                coefs[2][i] = b.b2;
-                coefs[3][i] = b.a1;
-                coefs[4][i] = b.a2;
-                for (int j = 0; j < 2; ++j)
-                    lanes[j][i] = etats[l / nc][l % nc][k][j];
-            }
-        b0.charger (coefs[0]);
-        b1.charger (coefs[1]);
-        b2.charger (coefs[2]);
-        qa1.charger (coefs[3]);
-        qa2.charger (coefs[4]);
-        e0.charger (lanes[0]);
-        e1.charger (lanes[1]);
+        const auto coefficient = [&] (Ponderation& p, double Biquad::*c)
+        { p.remplir ([&] (std::size_t l) { return sections[l / (2 * nc)]->*c; }); };
+        coefficient (b0, &Biquad::b0);
+        coefficient (b1, &Biquad::b1);
+        coefficient (b2, &Biquad::b2);
+        coefficient (qa1, &Biquad::a1);
+        coefficient (qa2, &Biquad::a2);
+        const auto etat = [&] (Ponderation& p, int j)
+        { p.remplir ([&] (std::size_t l) { return etats[(l / nc) % 2][l % nc][l / (2 * nc)][j]; }); };
+        etat (e0, 0);
+        etat (e1, 1);
         for (auto& x : sortiesPonderation.v)
             x = D {};
-        initialiserEchantillons<Ponderation> (echantillonsPonderation, 2 * nc, 4);
+        initialiserEchantillons<Ponderation> (echantillonsPonderation, 2 * nc, chaine::retardPonderation, 1);
     }
 
     void rangerPonderation (double (&etats)[2][2][4][2]) const
     {
-        double lanes[2][Ponderation::voies];
-        e0.ranger (lanes[0]);
-        e1.ranger (lanes[1]);
-        for (int k = 0; k < 4; ++k)
-            for (int l = 0; l < 2 * nc; ++l)
-                for (int j = 0; j < 2; ++j)
-                    etats[l / nc][l % nc][k][j] = lanes[j][k * 2 * nc + l];
+        const auto etat = [&] (const Ponderation& p, int j)
+        { p.vider ([&] (std::size_t l, double x) { etats[(l / nc) % 2][l % nc][l / (2 * nc)][j] = x; }); };
+        etat (e0, 0);
+        etat (e1, 1);
     }
 
-    // Round r of the piece, `bords` for a round where some filter has no
-    // sample.
-    template <bool bords>
-    void tour (int r, EntreesChaine<V>& entrees)
+    // The two states of a stage take their new values, but (`bords`) in the
+    // lanes whose sample is not one of the piece's n.
+    template <bool bords, typename Etage>
+    static void remplacer (Etage& a, Etage& b, const Etage& nouveauA, const Etage& nouveauB,
+                           const E (&echantillons)[Etage::nb], int n)
+    {
+        for (std::size_t j = 0; j < Etage::nb; ++j)
+        {
+            D x = nouveauA.v[j], y = nouveauB.v[j];
+            if constexpr (bords)
+            {
+                const E hors = chaine::horsDuTroncon (echantillons[j], n);
+                x = chaine::choisirVoies (hors, a.v[j], x);
+                y = chaine::choisirVoies (hors, b.v[j], y);
+            }
+            a.v[j] = x;
+            b.v[j] = y;
+        }
+    }
+
+    // Round r of the piece: the equaliser's filters and the blend where
+    // `egaliseur`, the biquads where `ponderation` (where one of them has
+    // a sample), with `bords` where some filter has no sample.
+    template <bool bords, bool egaliseur, bool ponderation>
+    void tour (int r, EntreesChaine<V, L>& entrees)
     {
         using namespace chaine;
         const int n = entrees.n;
-        const double* const secs = entrees.secs;
-        const V d = chargerVoies (secs + (r + avance) * nc, V {});
-        const V dPrecedent = chargerVoies (secs + (r - 1 + avance) * nc, V {});
-        const V dReference = chargerVoies (secs + (r - 3 + avance) * nc, V {});
-
-        // High-pass one-pole, and the three sections on the previous
-        // round's outputs (the dry sample for LOW where the high-pass is
-        // off).
-        V nouvelUnPole = unPole;
-        const V h1 = d - filtrerUnPole (gPasseHaut, nouvelUnPole, d);
-        Sections precedentes = sortiesSections;
-        precedentes.v[0] = choisirVoies (passeHaut, precedentes.v[0], etaler<L> (dPrecedent));
-        const Sections x = precedentes.decale (etaler<L> (h1));
-        Sections bp, lp, nouveauS1, nouveauS2;
-        for (std::size_t j = 0; j < Sections::nb; ++j)
-        {
-            const D e = x.v[j] - s2.v[j];
-            bp.v[j] = a1.v[j] * s1.v[j] + a2.v[j] * e;
-            lp.v[j] = s2.v[j] + a2.v[j] * s1.v[j] + a3.v[j] * e;
-            nouveauS1.v[j] = (bp.v[j] + bp.v[j]) - s1.v[j];
-            nouveauS2.v[j] = (lp.v[j] + lp.v[j]) - s2.v[j];
-        }
-
-        // HIGH shelf and blend with the dry sample, on the previous round's
-        // MID output.
-        const V y = sortiesSections.template groupe<2, V>();
-        V nouvelAigu = aigu;
-        const V lpAigu = filtrerUnPole (coefAigu, nouvelAigu, y);
-        const V ref = unMoinsGainAigu * lpAigu + gainAigu * y;
-        const double we = entrees.poids[r - 3 + avance];
-        const V xReference = we == 0.0 ? dReference : dReference + (ref - dReference) * V (we);
-
-        for (std::size_t j = 0; j < Sections::nb; ++j)
-            sortiesSections.v[j] = m0.v[j] * x.v[j] + m1.v[j] * bp.v[j] + m2.v[j] * lp.v[j];
 
         // The four biquads on the previous round's outputs, the first on
         // the previous round's blended reference and processed sample.
-        const V s = chargerVoies (entrees.sorties + (r - 4 + avance) * nc, V {});
-        const Ponderation xb = sortiesPonderation.decale (repeter<L> (groupePonderation (referencePrecedente, s)));
-        referencePrecedente = xReference;
-        Ponderation nouveauE0, nouveauE1;
-        for (std::size_t j = 0; j < Ponderation::nb; ++j)
+        if constexpr (ponderation)
         {
-            const auto yb = b0.v[j] * xb.v[j] + e0.v[j];
-            nouveauE0.v[j] = b1.v[j] * xb.v[j] - qa1.v[j] * yb + e1.v[j];
-            nouveauE1.v[j] = b2.v[j] * xb.v[j] - qa2.v[j] * yb;
-            sortiesPonderation.v[j] = yb;
-        }
-        sortiesPonderation.rangerCarresDernier (entrees.carres + r * 2 * nc);
-
-        if constexpr (! bords)
-        {
-            unPole = nouvelUnPole;
-            aigu = nouvelAigu;
-            s1 = nouveauS1;
-            s2 = nouveauS2;
-            e0 = nouveauE0;
-            e1 = nouveauE1;
-        }
-        else
-        {
-            if (r < n)
-                unPole = nouvelUnPole;
-            if (r >= 3 && r < n + 3)
-                aigu = nouvelAigu;
-            for (std::size_t j = 0; j < Sections::nb; ++j)
-            {
-                const E hors = horsDuTroncon (echantillonsSections[j], n);
-                s1.v[j] = choisirVoies (hors, s1.v[j], nouveauS1.v[j]);
-                s2.v[j] = choisirVoies (hors, s2.v[j], nouveauS2.v[j]);
-            }
+            const V s = chargerVoies (entrees.sorties + (r - retardPonderation + avance) * nc, V {});
+            const Ponderation xb = sortiesPonderation.decale (elargir<L> (groupePonderation (referencePrecedente, s)));
+            Ponderation nouveauE0, nouveauE1;
             for (std::size_t j = 0; j < Ponderation::nb; ++j)
             {
-                const E hors = horsDuTroncon (echantillonsPonderation[j], n);
-                e0.v[j] = choisirVoies (hors, e0.v[j], nouveauE0.v[j]);
-                e1.v[j] = choisirVoies (hors, e1.v[j], nouveauE1.v[j]);
+                const auto yb = b0.v[j] * xb.v[j] + e0.v[j];
+                nouveauE0.v[j] = b1.v[j] * xb.v[j] - qa1.v[j] * yb + e1.v[j];
+                nouveauE1.v[j] = b2.v[j] * xb.v[j] - qa2.v[j] * yb;
+                sortiesPonderation.v[j] = yb;
             }
-            avancer (1);
+            sortiesPonderation.rangerCarresDernier (entrees.carres + r * L);
+
+            remplacer<bords> (e0, e1, nouveauE0, nouveauE1, echantillonsPonderation, n);
         }
+
+        if constexpr (egaliseur)
+        {
+            const double* const secs = entrees.secs;
+            const V d = chargerVoies (secs + (r + avance) * nc, V {});
+            const V dPrecedent = chargerVoies (secs + (r - ecartSections + avance) * nc, V {});
+            const V dReference = chargerVoies (secs + (r - retardAigu + avance) * nc, V {});
+
+            // High-pass one-pole, and the three sections on the outputs of
+            // two rounds back (the dry sample for LOW where the high-pass
+            // is off).
+            V nouvelUnPole = unPole;
+            const V h1 = d - filtrerUnPole (gPasseHaut, nouvelUnPole, d);
+            Sections precedentes = sortiesAvant;
+            precedentes.v[0] = choisirVoies (passeHaut, precedentes.v[0], elargir<L> (dPrecedent));
+            const Sections x = precedentes.decale (elargir<L> (h1));
+            Sections bp, lp, nouveauS1, nouveauS2;
+            for (std::size_t j = 0; j < Sections::nb; ++j)
+            {
+                const D e = x.v[j] - s2.v[j];
+                bp.v[j] = a1.v[j] * s1.v[j] + a2.v[j] * e;
+                lp.v[j] = s2.v[j] + a2.v[j] * s1.v[j] + a3.v[j] * e;
+                nouveauS1.v[j] = (bp.v[j] + bp.v[j]) - s1.v[j];
+                nouveauS2.v[j] = (lp.v[j] + lp.v[j]) - s2.v[j];
+            }
+
+            // HIGH shelf and blend with the dry sample, on the previous
+            // round's MID output.
+            const V y = sortiesSections.template groupe<2, V>();
+            V nouvelAigu = aigu;
+            const V lpAigu = filtrerUnPole (coefAigu, nouvelAigu, y);
+            const V ref = unMoinsGainAigu * lpAigu + gainAigu * y;
+            const double we = entrees.poids[r - retardAigu + avance];
+            referencePrecedente = we == 0.0 ? dReference : dReference + (ref - dReference) * V (we);
+
+            sortiesAvant = sortiesSections;
+            for (std::size_t j = 0; j < Sections::nb; ++j)
+                sortiesSections.v[j] = m0.v[j] * x.v[j] + m1.v[j] * bp.v[j] + m2.v[j] * lp.v[j];
+
+            if (! bords || r < n)
+                unPole = nouvelUnPole;
+            if (! bords || (r >= retardAigu && r < n + retardAigu))
+                aigu = nouvelAigu;
+            remplacer<bords> (s1, s2, nouveauS1, nouveauS2, echantillonsSections, n);
+        }
+
+        if constexpr (bords)
+            avancer (1);
     }
 
-    // The rounds of a piece: those where the first filters have no sample
-    // yet, then those where all have one, then those where the last ones
-    // still have one.
-    void traiter (EntreesChaine<V>& entrees)
+    template <bool bords, bool egaliseur, bool ponderation>
+    void tours (int debut, int fin, EntreesChaine<V, L>& entrees)
     {
+        for (int r = debut; r < fin; ++r)
+            tour<bords, egaliseur, ponderation> (r, entrees);
+        if constexpr (! bords)
+            avancer (fin - debut);
+    }
+
+    // The rounds of a piece, in runs between the rounds where the first
+    // biquad takes its first sample, where every filter has one, where the
+    // first filters have had their last one, and where the equaliser has.
+    void traiter (EntreesChaine<V, L>& entrees)
+    {
+        using namespace chaine;
         const int n = entrees.n;
-        int r = 0;
-        for (; r < std::min (profondeur, n); ++r)
-            tour<true> (r, entrees);
-        avancer (n - r);
-        for (; r < n; ++r)
-            tour<false> (r, entrees);
-        for (; r < n + profondeur; ++r)
-            tour<true> (r, entrees);
+        int bornes[] = { retardPonderation, profondeur, n, n + retardAigu, n + profondeur };
+        std::sort (std::begin (bornes), std::end (bornes));
+        int debut = 0;
+        for (const int fin : bornes)
+        {
+            if (fin <= debut)
+                continue;
+            if (debut >= profondeur && debut < n)
+                tours<false, true, true> (debut, fin, entrees);
+            else if (debut < retardPonderation)
+                tours<true, true, false> (debut, fin, entrees);
+            else if (debut >= n + retardAigu)
+                tours<true, false, true> (debut, fin, entrees);
+            else
+                tours<true, true, true> (debut, fin, entrees);
+            debut = fin;
+        }
     }
 };
 
