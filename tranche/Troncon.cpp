@@ -8,6 +8,13 @@ namespace
 {
 double poidsRampe (const Rampe& r) { return courbeCosinus (r.position); }
 
+// x == b: a bool for a double, a lane mask for a pair.
+inline bool egal (double x, double b) { return x == b; }
+inline __m128d egal (Paire x, double b) { return _mm_cmpeq_pd (x.v, _mm_set1_pd (b)); }
+
+// p[0] for a double, p[0] and p[1] for a pair.
+inline double chargerSuite (const double* p, double) { return *p; }
+inline Paire chargerSuite (const double* p, Paire) { return _mm_loadu_pd (p); }
 } // namespace
 
 void Tranche::traiterTroncon (float* const* canaux, int nbCanauxTroncon, int n)
@@ -82,19 +89,28 @@ void Tranche::melanger (float* const* canaux, int nbCanauxTroncon, int n, const 
     for (int i = 0; i < n; ++i)
         gains[i] = gainsDb[i] == 0.0 ? 1.0 : gainAppoint.convertir (gainsDb[i]);
 
-    // Each channel over the whole piece, every form of the mix worked out
-    // and the sample's one kept: less work than branching on every sample.
+    // Each channel over the piece, two samples at a time in the lanes of a
+    // pair (the last one alone when n is odd), every form of the mix worked
+    // out and the sample's one kept.
     for (int c = 0; c < nbCanauxTroncon; ++c)
-        for (int i = 0; i < n; ++i)
+    {
+        const auto melangerDepuis = [&] (int i, auto type)
         {
-            const double w = poidsActifOuEq[i];
-            const double k = polarite[i] * gainSortie[i];
-            const double sec = sec1x[c][i];
-            const double avecGain = sortie1x[c][i] * gains[i];
-            const double melange = sec + (avecGain - sec) * w;
-            const double y = w == 0.0 ? sec : (w == 1.0 ? avecGain : melange);
-            canaux[c][i] = eteindreDenormal (k != 1.0 ? y * k : y);
-        }
+            using V = decltype (type);
+            const V w = chargerSuite (poidsActifOuEq + i, V {});
+            const V k = chargerSuite (polarite + i, V {}) * chargerSuite (gainSortie + i, V {});
+            const V sec = lireCanaux<V> (sec1x[c], sec1x[c] + 1, i);
+            const V avecGain = lireCanaux<V> (sortie1x[c], sortie1x[c] + 1, i) * chargerSuite (gains + i, V {});
+            const V melange = sec + (avecGain - sec) * w;
+            const V y = choisir (egal (w, 0.0), sec, choisir (egal (w, 1.0), avecGain, melange));
+            ecrireCanaux (eteindreVoies (choisir (egal (k, 1.0), y, y * k)), canaux[c], canaux[c] + 1, i);
+        };
+        int i = 0;
+        for (; i + 1 < n; i += 2)
+            melangerDepuis (i, Paire {});
+        if (i < n)
+            melangerDepuis (i, 0.0);
+    }
 }
 
 void Tranche::finirTroncon (int n)
