@@ -155,6 +155,12 @@ struct EtageChaine
     {
         remplir (voie, std::make_index_sequence<(std::size_t) L> {});
     }
+    template <typename Voie, std::size_t... i>
+    void remplir (Voie voie, std::index_sequence<i...>)
+    {
+        for (std::size_t j = 0; j < nb; ++j)
+            v[j] = D { voie (j * L + i)... };
+    }
 
     // voie (l, x) for the value x of each lane l.
     template <typename Voie>
@@ -186,13 +192,6 @@ struct EtageChaine
             return x[premiere % L];
         else
             return (__m128d) __builtin_shufflevector (x, x, premiere % L, premiere % L + 1);
-    }
-
-    template <typename Voie, std::size_t... i>
-    void remplir (Voie voie, std::index_sequence<i...>)
-    {
-        for (std::size_t j = 0; j < nb; ++j)
-            v[j] = D { voie (j * L + i)... };
     }
 
     // The squares of the last vector's lanes (the last group in its last G
@@ -284,13 +283,14 @@ struct FiltresChaine
     E passeHaut;
     // The four biquads and their previous outputs.
     Ponderation b0, b1, b2, qa1, qa2, e0, e1, sortiesPonderation;
-    // The sample each lane takes in the next round, counted only in the
-    // rounds that check it (a vector of its own, not worked out from the
-    // lanes' delays, so that each check stays a few vector operations).
+    // The sample each lane takes in the next round, counted one by one in
+    // the rounds that check the lanes and moved past the others at once (a
+    // vector of its own, not worked out from the lanes' delays, so that each
+    // check stays a few vector operations).
     E echantillonsSections[Sections::nb], echantillonsPonderation[Ponderation::nb];
 
-    // The lanes' delays (the rounds to the first of them, and one more per
-    // group of G lanes), counted back from the next round.
+    // Each lane's sample in the first round: minus its delay, `retard` for
+    // the first group and `ecart` more for each next one.
     template <typename Etage>
     static void initialiserEchantillons (E (&echantillons)[Etage::nb], int groupe, int retard, int ecart)
     {
