@@ -1,4 +1,5 @@
 #include "tranche/BancVoies.h"
+#include "tranche/ChainePonderee.h"
 #include "tranche/Noyaux.h"
 #include "tranche/Paire.h"
 #include "tranche/Quadruple.h"
@@ -69,22 +70,33 @@ inline Quadruple deuxChemins (Paire reference, Paire traite, Quadruple)
     return Doubles4 { reference.v[0], reference.v[1], traite.v[0], traite.v[1] };
 }
 #pragma GCC diagnostic pop
+
+// The reference equaliser's coefficients and states for the channels in
+// the lanes of V.
+template <typename V>
+struct EqualiseurReference
+{
+    BancVoies<V> banc;
+    EtatBancVoies<V> etat;
+
+    EqualiseurReference (const Banc* bancs, const EtatBanc* etats)
+    {
+        banc.charger (bancs, bancs, nombreVoies<V>);
+        etat.charger (etats);
+    }
+};
 } // namespace
 
 // The weighted energies of the piece's host samples, summed over the
 // channels (channel 0 first): of the dry input delayed and passed through
-// the same equaliser (the reference), and of the processed signal. The
-// reference equaliser runs the channels in the lanes of V; the weighting
-// runs both paths in the lanes of W.
+// the same equaliser (the reference), and of the processed signal. One
+// sample at a time through every filter: the reference equaliser runs the
+// channels in the lanes of V, the weighting both paths in the lanes of W.
 template <typename V, typename W>
-void Tranche::energiesPonderees (int n, double* reference, double* traite)
+void Tranche::energiesParEchantillon (int n, double* reference, double* traite)
 {
     constexpr int nc = nombreVoies<V>;
-
-    BancVoies<V> banc;
-    EtatBancVoies<V> etatBanc;
-    banc.charger (bancsReference, bancsReference, nc);
-    etatBanc.charger (etatsReference);
+    EqualiseurReference<V> egaliseur (bancsReference, etatsReference);
 
     // Weighting states [section][k], lanes as said above.
     W ponderation[4][2];
@@ -102,7 +114,7 @@ void Tranche::energiesPonderees (int n, double* reference, double* traite)
     for (int i = 0; i < n; ++i)
     {
         const V d = lireCanaux<V> (sec1x[0], sec1x[1], i);
-        const V ref = Banc::filtrer (banc, etatBanc, d);
+        const V ref = Banc::filtrer (egaliseur.banc, egaliseur.etat, d);
         const double we = poidsEq[i + 1];
         W x = deuxChemins (we == 0.0 ? d : d + (ref - d) * V (we), lireCanaux<V> (sortie1x[0], sortie1x[1], i), W {});
         x = passeBasPonderation[0].filtrer (ponderation[0], x);
@@ -120,7 +132,7 @@ void Tranche::energiesPonderees (int n, double* reference, double* traite)
         traite[i] = sommes[1];
     }
 
-    etatBanc.ranger (etatsReference);
+    egaliseur.etat.ranger (etatsReference);
     for (int s = 0; s < 4; ++s)
         for (int k = 0; k < 2; ++k)
         {
@@ -132,11 +144,59 @@ void Tranche::energiesPonderees (int n, double* reference, double* traite)
         }
 }
 
-// The loop built for each processor (tranche/Noyaux.h).
-WYX_TROIS_FORMES (energiesMono, (Tranche& t, int n, double* r, double* p), (t.energiesPonderees<double, Paire> (n, r, p)),
-                  (t.energiesPonderees<double, Paire> (n, r, p)))
-WYX_TROIS_FORMES (energiesStereo, (Tranche& t, int n, double* r, double* p),
-                  (t.energiesPonderees<Paire, DeuxPaires> (n, r, p)), (t.energiesPonderees<Paire, Quadruple> (n, r, p)))
+// The same energies through the filters run as a pipeline
+// (tranche/ChainePonderee.h) in vectors of L lanes: each round of the loop
+// takes every filter one sample further, each on its own sample, so that
+// the rounds overlap instead of waiting on each other.
+template <typename V, int L>
+void Tranche::energiesEnChaine (int n, double* reference, double* traite)
+{
+    EqualiseurReference<V> egaliseur (bancsReference, etatsReference);
+    FiltresChaine<V, L> filtres;
+    filtres.chargerBanc (egaliseur.banc, egaliseur.etat, bancsReference);
+    const Biquad* sections[4] = { &passeBasPonderation[0], &passeBasPonderation[1], &preFiltre, &filtreRlb };
+    filtres.chargerPonderation (sections, etatsPonderation);
+    EntreesChaine<V, L> entrees;
+    entrees.charger (n, sec1x, sortie1x, poidsEq + 1);
+
+    filtres.traiter (entrees);
+
+    entrees.sommes (reference, traite);
+    filtres.rangerBanc (egaliseur.etat);
+    egaliseur.etat.ranger (etatsReference);
+    filtres.rangerPonderation (etatsPonderation);
+}
+
+// The loops built for each processor (tranche/Noyaux.h). The pipeline
+// pays where its states stay in registers: for one channel with AVX2 and
+// AVX-512 (vectors of four lanes), for two with AVX-512 only (vectors of
+// eight, built here as the macro gives both wider builds one body); and on
+// pieces of more than 12 samples, as its first and last rounds and the
+// loading of its vectors cost about as much as a dozen samples one at a
+// time. The rest goes one sample at a time.
+namespace
+{
+constexpr int plusLongueCourte = 12;
+} // namespace
+
+WYX_TROIS_FORMES (energiesMono, (Tranche& t, int n, double* r, double* p), (t.energiesParEchantillon<double, Paire> (n, r, p)),
+                  (n > plusLongueCourte ? t.energiesEnChaine<double, 4> (n, r, p)
+                                        : t.energiesParEchantillon<double, Paire> (n, r, p)))
+__attribute__ ((flatten)) void energiesStereoBase (Tranche& t, int n, double* r, double* p)
+{
+    t.energiesParEchantillon<Paire, DeuxPaires> (n, r, p);
+}
+__attribute__ ((flatten, target ("avx2"))) void energiesStereoAvx2 (Tranche& t, int n, double* r, double* p)
+{
+    t.energiesParEchantillon<Paire, Quadruple> (n, r, p);
+}
+__attribute__ ((flatten, target ("avx2,avx512f,avx512vl"))) void energiesStereoAvx512 (Tranche& t, int n, double* r, double* p)
+{
+    if (n > plusLongueCourte)
+        t.energiesEnChaine<Paire, 8> (n, r, p);
+    else
+        t.energiesParEchantillon<Paire, Quadruple> (n, r, p);
+}
 
 // The make-up gain in dB of each host sample of the piece (the correction
 // with auto gain on, the drive with it off, faded out with the chain): the
@@ -146,24 +206,35 @@ void Tranche::gainsAutomatiques (int n, int nc, double* appoints)
     double R[32], P[32];
     noyaux().energies[nc - 1] (*this, n, R, P);
 
+    // The loudness of each path, smoothed sample by sample.
+    double references[32], sorties[32];
     for (int i = 0; i < n; ++i)
     {
         energieReference += (R[i] / nc - energieReference) * coefEnergies;
         energieSortie += (P[i] / nc - energieSortie) * coefEnergies;
+        references[i] = energieReference;
+        sorties[i] = energieSortie;
+    }
 
-        if (rampeActif.cible > 0.5 && ! modeMesure)
+    // The correction each sample aims at, worked out for all of them first
+    // so that the logarithms do not wait on each other. Silence holds the
+    // correction where it was.
+    const bool corrige = rampeActif.cible > 0.5 && ! modeMesure;
+    double ciblesCorrection[32];
+    bool mesurables[32];
+    if (corrige)
+        for (int i = 0; i < n; ++i)
         {
-            // Silence holds the correction where it was.
-            if (energieReference > 1e-8 && energieSortie > 1e-30)
-            {
-                const double cible = std::clamp (10.0 * std::log10 (energieReference / energieSortie), -6.0, 12.0);
-                correctionBrute += (cible - correctionBrute) * coefCorrection;
-            }
+            mesurables[i] = references[i] > 1e-8 && sorties[i] > 1e-30;
+            ciblesCorrection[i] = mesurables[i] ? std::clamp (10.0 * std::log10 (references[i] / sorties[i]), -6.0, 12.0) : 0.0;
         }
-        else
-        {
+
+    for (int i = 0; i < n; ++i)
+    {
+        if (! corrige)
             correctionBrute += (0.0 - correctionBrute) * coefCorrection;
-        }
+        else if (mesurables[i])
+            correctionBrute += (ciblesCorrection[i] - correctionBrute) * coefCorrection;
         if (std::abs (correctionBrute) < 1e-9)
             correctionBrute = 0.0;
 

@@ -147,10 +147,12 @@ public:
 
     // The auto gain's weighted energies of the reference and of the processed
     // signal for each of the piece's n host samples, summed over the
-    // channels: the first channel alone (V = double) or both (V = Paire), the
-    // two paths side by side in the lanes of W; run through the kernel chosen
-    // for the processor.
-    template <typename V, typename W> void energiesPonderees (int n, double* reference, double* traite);
+    // channels: the first channel alone (V = double) or both (V = Paire);
+    // one sample at a time with the two paths side by side in the lanes of
+    // W, or as a pipeline with vectors of L lanes. Run through the kernel
+    // chosen for the processor.
+    template <typename V, typename W> void energiesParEchantillon (int n, double* reference, double* traite);
+    template <typename V, int L> void energiesEnChaine (int n, double* reference, double* traite);
 
     // The equaliser and the output stage at 2 fs over the piece's n host
     // samples, for the first channel (V = double) or both (V = Paire), with D
@@ -185,7 +187,7 @@ private:
     void monter (int canal, int n);
     void descendre (int canal, int n);
     void gainsAutomatiques (int n, int nc, double* appoints);
-    void melanger (float* const* canaux, int nbCanauxTroncon, int i, double gainDb);
+    void melanger (float* const* canaux, int nbCanauxTroncon, int n, const double* gainsDb);
     void finirTroncon (int n);
     void assainirTout();
 

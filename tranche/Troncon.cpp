@@ -8,6 +8,13 @@ namespace
 {
 double poidsRampe (const Rampe& r) { return courbeCosinus (r.position); }
 
+// x == b: a bool for a double, a lane mask for a pair.
+inline bool egal (double x, double b) { return x == b; }
+inline __m128d egal (Paire x, double b) { return _mm_cmpeq_pd (x.v, _mm_set1_pd (b)); }
+
+// p[0] for a double, p[0] and p[1] for a pair.
+inline double chargerSuite (const double* p, double) { return *p; }
+inline Paire chargerSuite (const double* p, Paire) { return _mm_loadu_pd (p); }
 } // namespace
 
 void Tranche::traiterTroncon (float* const* canaux, int nbCanauxTroncon, int n)
@@ -27,9 +34,7 @@ void Tranche::traiterTroncon (float* const* canaux, int nbCanauxTroncon, int n)
     else
         traiterCanaux<double> (canaux, n, phase);
     gainsAutomatiques (n, nbCanauxTroncon, appoints);
-
-    for (int i = 0; i < n; ++i)
-        melanger (canaux, nbCanauxTroncon, i, appoints[i]);
+    melanger (canaux, nbCanauxTroncon, n, appoints);
 
     finirTroncon (n);
 }
@@ -43,17 +48,9 @@ void Tranche::calculerCommandes (int n)
     const bool immobile = ! fondu && std::equal (std::begin (courants), std::end (courants), std::begin (cibles))
                           && std::all_of (std::begin (rampes), std::end (rampes), arrivee);
 
-    for (int i = 0; i < n; ++i)
+    const int calcules = immobile ? 1 : n;
+    for (int i = 0; i < calcules; ++i)
     {
-        if (immobile && i > 0)
-        {
-            for (auto* v : { gainEntree, poidsActif, poidsEq, poidsBascule, facteurMicro })
-                v[i + 1] = v[i];
-            for (auto* v : { poidsActifOuEq, gainSortie, poidsAutoGain, polarite, pousseeDb })
-                v[i] = v[i - 1];
-            continue;
-        }
-
         for (int v = grave; v <= poussee; ++v)
             lisser (courants[v], cibles[v], coefGains);
         lisser (courants[sortie], cibles[sortie], coefSortie);
@@ -75,29 +72,44 @@ void Tranche::calculerCommandes (int n)
         polarite[i] = 1.0 - 2.0 * poidsRampe (rampePhase);
         pousseeDb[i] = courants[poussee];
     }
+    for (auto* v : { gainEntree, poidsActif, poidsEq, poidsBascule, facteurMicro })
+        std::fill (v + 1 + calcules, v + 1 + n, v[calcules]);
+    for (auto* v : { poidsActifOuEq, gainSortie, poidsAutoGain, polarite, pousseeDb })
+        std::fill (v + calcules, v + n, v[calcules - 1]);
 }
 
-void Tranche::melanger (float* const* canaux, int nbCanauxTroncon, int i, double gainDb)
+// The output of each host sample of the piece: the processed signal with
+// its make-up gain, cross-faded with the dry one, then the output gain and
+// polarity.
+void Tranche::melanger (float* const* canaux, int nbCanauxTroncon, int n, const double* gainsDb)
 {
-    const double gm = gainDb == 0.0 ? 1.0 : gainAppoint.convertir (gainDb);
-    const double w = poidsActifOuEq[i];
-    const double k = polarite[i] * gainSortie[i];
+    // The linear make-up gains first, so that the powers do not wait on
+    // each other.
+    double gains[32];
+    for (int i = 0; i < n; ++i)
+        gains[i] = gainsDb[i] == 0.0 ? 1.0 : gainAppoint.convertir (gainsDb[i]);
 
+    // Each channel over the piece, two samples at a time in the lanes of a
+    // pair (the last one alone when n is odd), every form of the mix worked
+    // out and the sample's one kept.
     for (int c = 0; c < nbCanauxTroncon; ++c)
     {
-        const double sec = sec1x[c][i];
-        const double traite = sortie1x[c][i];
-        double y;
-        if (w == 0.0)
-            y = sec;
-        else if (w == 1.0)
-            y = traite * gm;
-        else
-            y = sec + (traite * gm - sec) * w;
-
-        if (k != 1.0)
-            y = y * k;
-        canaux[c][i] = eteindreDenormal (y);
+        const auto melangerDepuis = [&] (int i, auto type)
+        {
+            using V = decltype (type);
+            const V w = chargerSuite (poidsActifOuEq + i, V {});
+            const V k = chargerSuite (polarite + i, V {}) * chargerSuite (gainSortie + i, V {});
+            const V sec = lireCanaux<V> (sec1x[c], sec1x[c] + 1, i);
+            const V avecGain = lireCanaux<V> (sortie1x[c], sortie1x[c] + 1, i) * chargerSuite (gains + i, V {});
+            const V melange = sec + (avecGain - sec) * w;
+            const V y = choisir (egal (w, 0.0), sec, choisir (egal (w, 1.0), avecGain, melange));
+            ecrireCanaux (eteindreVoies (choisir (egal (k, 1.0), y, y * k)), canaux[c], canaux[c] + 1, i);
+        };
+        int i = 0;
+        for (; i + 1 < n; i += 2)
+            melangerDepuis (i, Paire {});
+        if (i < n)
+            melangerDepuis (i, 0.0);
     }
 }
 
