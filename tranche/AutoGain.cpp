@@ -170,10 +170,9 @@ void Tranche::energiesEnChaine (int n, double* reference, double* traite)
 // The loops built for each processor (tranche/Noyaux.h). The pipeline
 // pays where its states stay in registers: for one channel with AVX2 and
 // AVX-512 (vectors of four lanes), for two with AVX-512 only (vectors of
-// eight, built here as the macro gives both wider builds one body); and on
-// pieces of more than 12 samples, as its first and last rounds and the
-// loading of its vectors cost about as much as a dozen samples one at a
-// time. The rest goes one sample at a time.
+// eight); and on pieces of more than 12 samples, as its first and last
+// rounds and the loading of its vectors cost about as much as a dozen
+// samples one at a time. The rest goes one sample at a time.
 namespace
 {
 constexpr int plusLongueCourte = 12;
@@ -182,21 +181,10 @@ constexpr int plusLongueCourte = 12;
 WYX_TROIS_FORMES (energiesMono, (Tranche& t, int n, double* r, double* p), (t.energiesParEchantillon<double, Paire> (n, r, p)),
                   (n > plusLongueCourte ? t.energiesEnChaine<double, 4> (n, r, p)
                                         : t.energiesParEchantillon<double, Paire> (n, r, p)))
-__attribute__ ((flatten)) void energiesStereoBase (Tranche& t, int n, double* r, double* p)
-{
-    t.energiesParEchantillon<Paire, DeuxPaires> (n, r, p);
-}
-__attribute__ ((flatten, target ("avx2"))) void energiesStereoAvx2 (Tranche& t, int n, double* r, double* p)
-{
-    t.energiesParEchantillon<Paire, Quadruple> (n, r, p);
-}
-__attribute__ ((flatten, target ("avx2,avx512f,avx512vl"))) void energiesStereoAvx512 (Tranche& t, int n, double* r, double* p)
-{
-    if (n > plusLongueCourte)
-        t.energiesEnChaine<Paire, 8> (n, r, p);
-    else
-        t.energiesParEchantillon<Paire, Quadruple> (n, r, p);
-}
+WYX_FORMES (energiesStereo, (Tranche& t, int n, double* r, double* p), (t.energiesParEchantillon<Paire, DeuxPaires> (n, r, p)),
+            (t.energiesParEchantillon<Paire, Quadruple> (n, r, p)),
+            (n > plusLongueCourte ? t.energiesEnChaine<Paire, 8> (n, r, p)
+                                  : t.energiesParEchantillon<Paire, Quadruple> (n, r, p)))
 
 // The make-up gain in dB of each host sample of the piece (the correction
 // with auto gain on, the drive with it off, faded out with the chain): the
