@@ -162,13 +162,7 @@ struct SceneDeuxFois
 
 std::vector<SceneDeuxFois> scenesDeuxFois()
 {
-    Reglages base;
-    base.micro = true;
-    base.gainMicro = 50.0f;
-    base.passeHaut = 2;
-    base.gainGrave = 6.0f;
-    base.gainMedium = -4.0f;
-    base.gainAigu = 3.0f;
+    const Reglages base = essaiTranche::reglagesColores (50.0f, 2, 6.0f, -4.0f, 3.0f);
 
     Reglages frequences = base;     // a cross-fade, the gains gliding too
     frequences.passeHaut = 0;

@@ -1,5 +1,6 @@
 #include "tranche/Noyaux.h"
 #include "tranche/Tranche.h"
+#include "tranche_outils.h"
 
 #include <gtest/gtest.h>
 
@@ -79,13 +80,7 @@ std::vector<float> signalEnergies (int n, int canal, double niveau, bool hostile
 
 std::vector<CasEnergies> casEnergies()
 {
-    Reglages colore;
-    colore.micro = true;
-    colore.gainMicro = 40.0f;
-    colore.passeHaut = 1;
-    colore.gainGrave = 4.0f;
-    colore.gainMedium = -3.0f;
-    colore.gainAigu = 2.0f;
+    const Reglages colore = essaiTranche::reglagesColores (40.0f, 1, 4.0f, -3.0f, 2.0f);
 
     // The colour with the equaliser at its extremes, without its high-pass,
     // without it at all, and the chain bypassed.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 // Helpers shared by the chain's tests: a prepared chain driven over whole
@@ -21,6 +22,18 @@ inline Reglages reglagesNeutres()
 {
     Reglages r;
     r.autoGain = false;
+    return r;
+}
+
+// Settings that colour the sound: MIC input at `gainMicro` dB, the high-pass
+// at switch position `passeHaut`, and the LOW, MID and HIGH gains in dB.
+inline Reglages reglagesColores (float gainMicro, int passeHaut, float grave, float medium, float aigu)
+{
+    Reglages r;
+    r.micro = true;
+    r.gainMicro = gainMicro;
+    r.passeHaut = passeHaut;
+    std::tie (r.gainGrave, r.gainMedium, r.gainAigu) = std::tie (grave, medium, aigu);
     return r;
 }
 

@@ -38,11 +38,11 @@ void entreesEgaliseur (Tranche& t, int M, const double* wa, double* entreeEq)
         const W y = w != 0.0 ? melange : clair;
         if (! parite)
         {
-            ranger (entreeEq + s * nc, y);
+            rangerVecteur (entreeEq + s * nc, y);
             continue;
         }
         const FlottantsDe<W> stockes = __builtin_convertvector (eteindre (y), FlottantsDe<W>);
-        ranger (entreeEq + s * nc, elargir<W> (decalerDUnEchantillon<nc> (avant, stockes)));
+        rangerVecteur (entreeEq + s * nc, elargir<W> (decalerDUnEchantillon<nc> (avant, stockes)));
         if (s + parBloc >= M)
             for (int c = 0; c < nc; ++c)
                 t.ligneParite[c][0] = stockes[(M - 1 - s) * nc + c];
@@ -97,12 +97,12 @@ void Tranche::traiterDeuxFois (int n, int phase, double* energies)
     alignas (64) double wa[64], we[64], xb[64], gi2[64], u[64];
     for (int m = 0; m < M; m += largeur<W>)
     {
-        ranger (wa + m, interpoler<W> (poidsActif, m));
-        ranger (we + m, interpoler<W> (poidsEq, m));
-        ranger (gi2 + m, interpoler<W> (gainEntree, m));
+        rangerVecteur (wa + m, interpoler<W> (poidsActif, m));
+        rangerVecteur (we + m, interpoler<W> (poidsEq, m));
+        rangerVecteur (gi2 + m, interpoler<W> (gainEntree, m));
         if (fondu)
-            ranger (xb + m, interpoler<W> (poidsBascule, m));
-        ranger (u + m, (suite<W> () + (double) (2 * phase + 1 + m)) / 64.0);
+            rangerVecteur (xb + m, interpoler<W> (poidsBascule, m));
+        rangerVecteur (u + m, (suite<W> () + (double) (2 * phase + 1 + m)) / 64.0);
     }
 
     // The equaliser's input.
@@ -142,15 +142,15 @@ void Tranche::traiterDeuxFois (int n, int phase, double* energies)
     V energie = 0.0;
     const auto finirBloc = [&] (int s, int nombre)
     {
-        const W ys = lire<W> (transformes + s * nc);
-        const W r = lire<W> (egalises + s * nc);
+        const W ys = chargerVecteur<W> (transformes + s * nc);
+        const W r = chargerVecteur<W> (egalises + s * nc);
         const W w = etaler<W, nc> (wa, s);
         const W dist = k * (ys * ys * ys) / etaler<W, nc> (gi2, s);
         const W wd = w * dist;
         alignas (64) double termes[largeur<W>];
-        ranger (termes, 0.5 * (wd * wd));
+        rangerVecteur (termes, 0.5 * (wd * wd));
         for (int j = 0; j < nombre; ++j)
-            energie += lire<V> (termes + j * nc);
+            energie += chargerVecteur<V> (termes + j * nc);
         ecrireCanaux<W, nc> (eteindre (w != 0.0 ? r - wd : r), sortie2x[0], sortie2x[1], s);
     };
 
@@ -159,8 +159,8 @@ void Tranche::traiterDeuxFois (int n, int phase, double* energies)
         if (m >= 4)
         {
             const int j = m - 4;
-            const V r = lire<V> (egalises + j * nc);
-            ranger (transformes + j * nc, saturerCubique (V (gi2[j]) * r, flux, gSortie, kSortie));
+            const V r = chargerVecteur<V> (egalises + j * nc);
+            rangerVecteur (transformes + j * nc, saturerCubique (V (gi2[j]) * r, flux, gSortie, kSortie));
             if ((j + 1) % parBloc == 0 && j >= 2 * parBloc - 1)
                 finirBloc (j + 1 - 2 * parBloc, parBloc);
         }
@@ -178,14 +178,14 @@ void Tranche::traiterDeuxFois (int n, int phase, double* energies)
             else
                 sortieEq = filtrerAigu (A, etatA, moitieHaute (graveMediumA), u[j]);
 
-            const V y = lire<V> (entreeEq + j * nc);
+            const V y = chargerVecteur<V> (entreeEq + j * nc);
             const double w = we[j];
             V r = y;
             if (w == 1.0)
                 r = sortieEq;
             else if (w != 0.0)
                 r = y + (sortieEq - y) * V (w);
-            ranger (egalises + j * nc, r);
+            rangerVecteur (egalises + j * nc, r);
         }
 
         if (m >= 1 && m < M + 2)
@@ -205,7 +205,7 @@ void Tranche::traiterDeuxFois (int n, int phase, double* energies)
 
         if (m < M)
         {
-            const V y = lire<V> (entreeEq + m * nc);
+            const V y = chargerVecteur<V> (entreeEq + m * nc);
             if (fondu)
             {
                 const D h = filtrerPasseHaut (AB.banc, AB.etat, joindre (y, y, D {}));

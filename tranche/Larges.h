@@ -2,6 +2,7 @@
 
 #include "tranche/Paire.h"
 #include "tranche/Quadruple.h"
+#include "tranche/Vecteurs.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -25,21 +26,6 @@ namespace larges
 template <typename W>
 using FlottantsDe = typename TypesVecteurs<largeur<W>>::Simples;
 
-// Any value (a double, a pair, W) read from or written to a row of doubles.
-template <typename X>
-inline X lire (const double* p)
-{
-    X x;
-    __builtin_memcpy (&x, p, sizeof x);
-    return x;
-}
-
-template <typename X>
-inline void ranger (double* p, X x)
-{
-    __builtin_memcpy (p, &x, sizeof x);
-}
-
 // The per-sample values p[s], p[s + 1], ... each given to the nc lanes of
 // its sample.
 template <typename W, int nc>
@@ -47,17 +33,17 @@ inline W etaler (const double* p, int s)
 {
     constexpr int L = largeur<W>;
     if constexpr (nc == 1)
-        return lire<W> (p + s);
+        return chargerVecteur<W> (p + s);
     else if constexpr (L == 2)
         return W { p[s], p[s] };
     else if constexpr (L == 4)
     {
-        const Doubles2 x = lire<Doubles2> (p + s);
+        const Doubles2 x = chargerVecteur<Doubles2> (p + s);
         return __builtin_shufflevector (x, x, 0, 0, 1, 1);
     }
     else
     {
-        const Doubles4 x = lire<Doubles4> (p + s);
+        const Doubles4 x = chargerVecteur<Doubles4> (p + s);
         return __builtin_shufflevector (x, x, 0, 0, 1, 1, 2, 2, 3, 3);
     }
 }

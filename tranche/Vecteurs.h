@@ -24,16 +24,18 @@ inline F diffuser (float x)
     return __builtin_shuffle (F { x }, Indices {});
 }
 
-template <typename F>
-inline F chargerVecteur (const float* p)
+// The vector of F stored at p (floats or doubles, at any alignment), and
+// back.
+template <typename F, typename T>
+inline F chargerVecteur (const T* p)
 {
     F x;
     __builtin_memcpy (&x, p, sizeof x);
     return x;
 }
 
-template <typename F>
-inline void rangerVecteur (float* p, F x)
+template <typename F, typename T>
+inline void rangerVecteur (T* p, F x)
 {
     __builtin_memcpy (p, &x, sizeof x);
 }
