@@ -132,7 +132,7 @@ template <int groupes, typename F>
 inline void prisesAlignees (const float* haut, const float* bas, const float* c, int k, int nombre, F* acc)
 {
     constexpr int L = nombreFlottants<F>;
-    F A[groupes + 1];
+    F A[(std::size_t) groupes + 1];
     for (int g = 0; g <= groupes; ++g)
         A[g] = chargerVecteur<F> (bas + L * g + k);
     prisesDuBloc<groupes> (haut, c, k, nombre, A, acc, std::make_index_sequence<(std::size_t) L> {});

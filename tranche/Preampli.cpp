@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 void Tranche::concevoirPreampli()
 {
@@ -67,13 +68,14 @@ void Tranche::traiterPreampli (int nbHote)
     constexpr int LQ = largeur<Q>;              // lanes of Q, L or L / 2
     constexpr int retardAmpli = 1, retardLimiteur = 3;
     constexpr int anneau = 4;                   // blocks kept between the parts
+    constexpr auto lanesBloc = (std::size_t) L, lanesQ = (std::size_t) LQ, lanesAnneau = (std::size_t) (anneau * L);
     const int F = facteur;
     const int nbBlocs = nbHote * F / B;
     const int blocsParHote = F / B;             // 1, 2 or 4
     const int decalage = blocsParHote / 2;      // its base-2 logarithm
-    const int haut = (nbEtages - 2) % 2;
-    float* const s0 = tampon (haut, 0);
-    float* const s1 = tampon (haut, 1);
+    const int superieur = (nbEtages - 2) % 2;   // the scratch buffer at the top rate
+    float* const s0 = tampon (superieur, 0);
+    float* const s1 = tampon (superieur, 1);
     auto& e0 = etatsPreampli[0];
     auto& e1 = etatsPreampli[1];
 
@@ -96,7 +98,7 @@ void Tranche::traiterPreampli (int nbHote)
     // Per top-rate sample m of a host sample, in the lanes' layout: the
     // interpolation fraction (m + 1) / F; the amplifier's asymmetry of each
     // lane.
-    alignas (64) double fractions[32], asymetries[LQ];
+    alignas (64) double fractions[32], asymetries[lanesQ];
     for (int m = 0; m < F; ++m)
         for (int c = 0; c < nc; ++c)
             fractions[m * nc + c] = (m + 1.0) / F;
@@ -108,7 +110,7 @@ void Tranche::traiterPreampli (int nbHote)
     // a block), and the inverse of the input gain at its start.
     const V kEntree = rassembler<V> (kTransfoEntree[0], kTransfoEntree[1]);
     V kTransfo[32];
-    alignas (64) double kLanes[32][L], inverses[33];
+    alignas (64) double kLanes[32][lanesBloc], inverses[33];
     for (int j = 0; j < nbHote; ++j)
     {
         kTransfo[j] = V (facteurMicro[j + 1]) * kEntree;
@@ -122,14 +124,15 @@ void Tranche::traiterPreampli (int nbHote)
     // anneau): the high-passed input h and the transformer's output y, the
     // distortion d and the amplifier's output o at unity gain; and the
     // limiter's outputs, sample i at slot i % (anneau B).
-    alignas (64) double hs[anneau][L], ys[anneau][L], ds[anneau][L], os[anneau][L], sorties[anneau * L];
+    alignas (64) double hs[anneau][lanesBloc], ys[anneau][lanesBloc], ds[anneau][lanesBloc], os[anneau][lanesBloc],
+        sorties[lanesAnneau];
     W somme = 0.0;
 
     const auto transformer = [&] (int b)
     {
         const int j = b >> decalage;
         const int l = (b & (blocsParHote - 1)) * L;
-        alignas (64) double x[L];
+        alignas (64) double x[lanesBloc];
         for (int k = 0; k < L; k += LQ)
         {
             const Q g = Q (gainEntree[j]) + (Q (gainEntree[j + 1]) - Q (gainEntree[j])) * Q::charger (fractions + l + k);
