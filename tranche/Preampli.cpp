@@ -49,10 +49,10 @@ inline void rangerVoies (double* p, Paire x) { _mm_storeu_pd (p, x.v); }
 // The 8 Hz high-pass and the transformer's integrator are one long chain of
 // dependent operations from one sample to the next, which sets the pace; the
 // colour smoothing, the DC blocker and the band limit are shorter chains.
-// The work runs over the piece in blocks of four top-rate samples, in three
-// parts a few blocks apart, so that the processor overlaps them: round b
-// runs the transformer on block b, the amplifier on block b - 1 and the
-// limiter on block b - 3. The input gain, the tanh amplifier, its division
+// The work runs over the piece in blocks of four top-rate samples, in parts
+// a few blocks apart, so that the processor overlaps them: round b runs the
+// transformer on block b, the amplifier on blocks b - 1 and b - 2 (each
+// half of its work) and the limiter on block b - 3. The input gain, the tanh amplifier, its division
 // and the colour terms depend on nothing but their own sample: they run a
 // block at a time in the lanes of Q (four samples of one channel or of a
 // pair, in one vector of Q or two). The limiter's two one-pole filters share
@@ -66,7 +66,7 @@ void Tranche::traiterPreampli (int nbHote)
     constexpr int B = 4;                        // top-rate samples of a block
     constexpr int L = B * nc;                   // lanes of a block
     constexpr int LQ = largeur<Q>;              // lanes of Q, L or L / 2
-    constexpr int retardAmpli = 1, retardLimiteur = 3;
+    constexpr int retardAmpli = 1, retardTangente = 2, retardLimiteur = 3;
     constexpr int anneau = 4;                   // blocks kept between the parts
     constexpr auto lanesBloc = (std::size_t) L, lanesQ = (std::size_t) LQ, lanesAnneau = (std::size_t) (anneau * L);
     const int F = facteur;
@@ -121,11 +121,12 @@ void Tranche::traiterPreampli (int nbHote)
         inverses[j] = 1.0 / gainEntree[j];
 
     // Handed from one part to the next, for the last blocks (slot b %
-    // anneau): the high-passed input h and the transformer's output y, the
+    // anneau): the high-passed input h and the transformer's output y; the
+    // tanh's argument z, its magnitude a and the exponential e; the
     // distortion d and the amplifier's output o at unity gain; and the
     // limiter's outputs, sample i at slot i % (anneau B).
-    alignas (64) double hs[anneau][lanesBloc], ys[anneau][lanesBloc], ds[anneau][lanesBloc], os[anneau][lanesBloc],
-        sorties[lanesAnneau];
+    alignas (64) double hs[anneau][lanesBloc], ys[anneau][lanesBloc], zs[anneau][lanesBloc], as[anneau][lanesBloc],
+        es[anneau][lanesBloc], ds[anneau][lanesBloc], os[anneau][lanesBloc], sorties[lanesAnneau];
     W somme = 0.0;
 
     const auto transformer = [&] (int b)
@@ -149,20 +150,34 @@ void Tranche::traiterPreampli (int nbHote)
         }
     };
 
+    // The amplifier in two halves a round apart, so that each has half the
+    // depth of dependent operations: the tanh's argument and exponential,
+    // then the tanh, the asymmetry and the inverse gain.
+    const auto exponentielle = [&] (int b)
+    {
+        const int j = b >> decalage;
+        for (int k = 0; k < L; k += LQ)
+        {
+            const Q y = Q::charger (ys[b % anneau] + k);
+            const Q z = Q::charger (hs[b % anneau] + k) - Q::charger (kLanes[j]) * (y * y * y);
+            const Q a = argumentTangente (z);
+            z.ranger (zs[b % anneau] + k);
+            a.ranger (as[b % anneau] + k);
+            exponentielleDouble (a).ranger (es[b % anneau] + k);
+        }
+    };
     const auto amplifier = [&] (int b)
     {
         const int j = b >> decalage;
         const int l = (b & (blocsParHote - 1)) * L;
         for (int k = 0; k < L; k += LQ)
         {
-            const Q y = Q::charger (ys[b % anneau] + k);
-            const Q h = Q::charger (hs[b % anneau] + k);
-            const Q z = h - Q::charger (kLanes[j]) * (y * y * y);
+            const Q t = tangenteDepuisExponentielle (Q::charger (zs[b % anneau] + k), Q::charger (as[b % anneau] + k),
+                                                     Q::charger (es[b % anneau] + k));
+            const Q ta = t / (Q (1.0) + asym * t);
             const Q inverse0 = inverses[j], inverse1 = inverses[j + 1];
             const Q gi = inverse0 + (inverse1 - inverse0) * Q::charger (fractions + l + k);
-            const Q t = tangenteHyperboliqueSimple (z);
-            const Q ta = t / (Q (1.0) + asym * t);
-            ((ta - h) * gi).ranger (ds[b % anneau] + k);
+            ((ta - Q::charger (hs[b % anneau] + k)) * gi).ranger (ds[b % anneau] + k);
             (ta * gi).ranger (os[b % anneau] + k);
         }
     };
@@ -217,7 +232,9 @@ void Tranche::traiterPreampli (int nbHote)
         if (b < nbBlocs)
             transformer (b);
         if (b >= retardAmpli && b - retardAmpli < nbBlocs)
-            amplifier (b - retardAmpli);
+            exponentielle (b - retardAmpli);
+        if (b >= retardTangente && b - retardTangente < nbBlocs)
+            amplifier (b - retardTangente);
         if (b >= retardLimiteur)
             limiter (b - retardLimiteur);
     }
