@@ -11,9 +11,10 @@
 // Cost of one stereo chain per second of audio, against the usual way of
 // building an oversampled saturator: the framework's polyphase IIR
 // oversampling at the same factor, up and down, around std::tanh per sample.
-// Both run in every iteration on the same signal, in blocks taken in turn
-// (512 samples unless said otherwise), timed in the thread's own processor
-// time so that other load on the machine counts as little as possible.
+// Both run in every iteration on the same signal, in turns of at least 512
+// samples of host blocks (of 512 samples unless said otherwise), timed in
+// the thread's own processor time so that other load on the machine counts
+// as little as possible.
 // Counters: tempsReel (seconds of audio per second of computing) for the
 // chain and for the reference, and rapport = reference time / chain time
 // (above 1: the chain is cheaper).
@@ -36,27 +37,36 @@ std::vector<float> signalEssai (double frequence, int n, int canal)
     return s;
 }
 
-// Runs both on the same second of audio, block by block in turn, so that
-// both see the same conditions; adds their processor times.
+// Runs both on the same second of audio, in turns of the host's blocks
+// covering at least `parTour` samples, so that both see the same conditions
+// and the clock's own cost (a system call) stays small beside the turn's,
+// even for blocks of one sample; adds their processor times.
 template <typename TraitementA, typename TraitementB>
 void chronometrer (const std::vector<float> (&entree)[2], int tailleBloc, std::vector<float> (&travailA)[2],
                    std::vector<float> (&travailB)[2], TraitementA&& a, TraitementB&& b, double& tempsA, double& tempsB)
 {
+    constexpr int parTour = 512;
     for (int c = 0; c < 2; ++c)
     {
         travailA[c] = entree[c];
         travailB[c] = entree[c];
     }
     const int n = (int) entree[0].size();
-    for (int i = 0; i < n; i += tailleBloc)
+    const int tour = std::max (parTour / tailleBloc, 1) * tailleBloc;
+    const auto blocs = [&] (std::vector<float> (&travail)[2], int debut, auto&& traitement)
     {
-        const int m = std::min (tailleBloc, n - i);
-        float* canauxA[2] = { travailA[0].data() + i, travailA[1].data() + i };
-        float* canauxB[2] = { travailB[0].data() + i, travailB[1].data() + i };
+        for (int i = debut; i < std::min (debut + tour, n); i += tailleBloc)
+        {
+            float* canaux[2] = { travail[0].data() + i, travail[1].data() + i };
+            traitement (canaux, std::min (tailleBloc, n - i));
+        }
+    };
+    for (int debut = 0; debut < n; debut += tour)
+    {
         const double t0 = tempsProcesseur();
-        a (canauxA, m);
+        blocs (travailA, debut, a);
         const double t1 = tempsProcesseur();
-        b (canauxB, m);
+        blocs (travailB, debut, b);
         const double t2 = tempsProcesseur();
         tempsA += t1 - t0;
         tempsB += t2 - t1;
