@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 // Small pieces of arithmetic shared by every part of the chain.
@@ -40,18 +41,32 @@ inline float eteindreDenormal (double x)
 }
 
 // A filter state that has run away (1e15 or more, NaN) or sunk below 1e-30
-// is set back to 0.
+// is set back to 0; two at once, without a branch, as the chain does it to a
+// hundred states every 32 samples.
+namespace elementaires
+{
+typedef double DeuxEtats __attribute__ ((vector_size (16)));
+typedef std::int64_t DeuxMasques __attribute__ ((vector_size (16)));
+
+inline DeuxEtats assainirDeux (DeuxEtats x)
+{
+    const DeuxMasques bits = (DeuxMasques) x;
+    const DeuxEtats a = (DeuxEtats) (bits & INT64_MAX);
+    return (DeuxEtats) (bits & (a < 1e15) & ~(a < 1e-30));
+}
+} // namespace elementaires
+
 inline void assainirEtat (double& etat)
 {
-    const double a = std::abs (etat);
-    if (! (a < 1e15) || a < 1e-30)
-        etat = 0.0;
+    etat = elementaires::assainirDeux (elementaires::DeuxEtats { etat, 0.0 })[0];
 }
 
 inline void assainirEtats (double etats[2])
 {
-    assainirEtat (etats[0]);
-    assainirEtat (etats[1]);
+    elementaires::DeuxEtats x;
+    std::memcpy (&x, etats, sizeof x);
+    x = elementaires::assainirDeux (x);
+    std::memcpy (etats, &x, sizeof x);
 }
 
 // A switch moving linearly between 0 and 1; its weight is courbeCosinus of
