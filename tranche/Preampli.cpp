@@ -51,11 +51,11 @@ inline void rangerVoies (double* p, Paire x) { _mm_storeu_pd (p, x.v); }
 // colour smoothing, the DC blocker and the band limit are shorter chains.
 // The work runs over the piece in blocks of four top-rate samples, in parts
 // a few blocks apart, so that the processor overlaps them: round b runs the
-// transformer on block b, the amplifier on blocks b - 1 and b - 2 (each
-// half of its work) and the limiter on block b - 3. The input gain, the tanh amplifier, its division
-// and the colour terms depend on nothing but their own sample: they run a
-// block at a time in the lanes of Q (four samples of one channel or of a
-// pair, in one vector of Q or two). The limiter's two one-pole filters share
+// transformer on block b, the amplifier on blocks b - 1 and b - 2 (a half
+// of its work each) and the limiter on block b - 3. The input gain, the tanh
+// amplifier, its division and the colour terms depend on nothing but their
+// own sample: they run a block at a time in the lanes of Q (four samples of
+// one channel or of a pair, in one vector of Q or two). The limiter's two one-pole filters share
 // the lanes of W, as do its two SVF sections, the second one sample behind
 // the first. Every sample goes through the same operations in the same
 // order as it would alone.
