@@ -207,53 +207,53 @@ std::uint64_t empreinte (const Scene& scene, const Cadence& cadence, int nbCanau
 constexpr std::uint64_t attendues[11][7][2] = {
     // defaut
     {
-        { 0xfea9fe17c402e3fcull, 0x66d81d20142d044aull },
+        { 0x8fba345bf95fac20ull, 0x66d81d20142d044aull },
         { 0x3a63ddf18a4ab44bull, 0xe31be086fbc0ba29ull },
         { 0x5809a4119334cc8aull, 0x8a43f022ace2b4bcull },
         { 0x94e3b7e23cffebc2ull, 0x90c54b9408b5dfd6ull },
         { 0x6d32a410ebf446afull, 0xd6e3b4fa22bf897cull },
-        { 0x5c46d3b44de820c6ull, 0x528aa4083094ac72ull },
+        { 0x5c46d3b44de820c6ull, 0xefc15b72d41ed3deull },
         { 0x2fced6a2eb7dfaefull, 0x988c7a129615a6eeull },
     },
     // extreme
     {
         { 0xa53257584d103d82ull, 0x13699b97d170b28cull },
-        { 0xbd8121eaa7bca8c1ull, 0xbab3c5983977ef37ull },
-        { 0x8cf329b4ef131a63ull, 0x572a033154bc8fcaull },
+        { 0x043af923d273b2b1ull, 0x20d90bab5c0f1ec7ull },
+        { 0xe1045d9bb0c7b7cfull, 0x19396af6f70b1bfaull },
         { 0x079716065b9b161full, 0x360af375b7b02b47ull },
         { 0xa59367585558398aull, 0x12ac310bb3d34f6bull },
         { 0x46a88159a39bbf3bull, 0xaa57f428d906ae9bull },
-        { 0xe676e2771c4fe63aull, 0xf1da074e95afe522ull },
+        { 0xac7e56d218db92caull, 0xf1da074e95afe522ull },
     },
     // microFort
     {
-        { 0x008d19028871836dull, 0x930f1400dd80c367ull },
+        { 0x008d19028871836dull, 0xb02c457f86362dd0ull },
         { 0x7ebd0a7c68eb76c9ull, 0x02b761c516fcb057ull },
         { 0x43b26efa9599b536ull, 0xc08dab807c1ce7c4ull },
         { 0x25be85f8104dba45ull, 0x70a7cc6d106851e9ull },
-        { 0x07894999039d750full, 0xc937cf28fb3e805full },
-        { 0xc782454776c0cfb9ull, 0x54c4c8916e3ba403ull },
+        { 0xc2256f795d40e1abull, 0x64baf6a3f0b3cd5cull },
+        { 0xc782454776c0cfb9ull, 0x7226428831932256ull },
         { 0xdd13e5bb0828f1daull, 0xc48af7a1f233d6f6ull },
     },
     // microDoux
     {
         { 0x5805f6bc2ec1e405ull, 0x4a2e3a45b3d495f5ull },
-        { 0x4884f9675faa3456ull, 0x2d77fb84f82a0f92ull },
-        { 0xbf2bc812f5ab23d5ull, 0x02135f3585381873ull },
-        { 0xc8b589b26a2e2430ull, 0xc91470dc0c03af98ull },
+        { 0x518ce5f5eaa666a6ull, 0x2d77fb84f82a0f92ull },
+        { 0x4723a0d8b69d10f1ull, 0x02135f3585381873ull },
+        { 0xfed50d9a3a37c460ull, 0xc91470dc0c03af98ull },
         { 0x7b5323966d4c0ed4ull, 0x6079220be55341eeull },
         { 0xd5d7f832179544b5ull, 0x3f4c73e5edf1a54dull },
-        { 0xbf0861f7b1521f3dull, 0x16d35c020ac4b481ull },
+        { 0xbf0861f7b1521f3dull, 0x715605f8f64fd2a9ull },
     },
     // toutChange
     {
-        { 0xea7681c037b5beedull, 0xc80328f6e38ce02eull },
-        { 0x04605b1499250663ull, 0x1e906f3e4eeee3b0ull },
-        { 0x434291f5cb0bde17ull, 0x3bfe4e3d0fada0e3ull },
-        { 0x10ce6af99f33fddbull, 0xa3b8654f4709afceull },
-        { 0x819df22e9873140eull, 0x2875e0b818be956full },
-        { 0xc120aa15b6f4080cull, 0xa6c88e19d36e2776ull },
-        { 0xb4baff7eb39c3cbdull, 0xddee06f14e755430ull },
+        { 0x6677b4e89f016ca5ull, 0x63725ef9520eb53aull },
+        { 0xefc37bf6719a038bull, 0x0638f2a4f977768cull },
+        { 0x11077691d8cd0553ull, 0x242eb5ced30a0853ull },
+        { 0xa2849d9e275d7983ull, 0x81cdfa708ca6015eull },
+        { 0xcb4541a1425383e6ull, 0xb9a4c5f5b1c53f73ull },
+        { 0x680dc637c25fdae0ull, 0xe94b4a9f429f068eull },
+        { 0xe339098adcbe973dull, 0xcebcfbf5e77431f8ull },
     },
     // contournement
     {
@@ -267,39 +267,39 @@ constexpr std::uint64_t attendues[11][7][2] = {
     },
     // retourDuContournement
     {
-        { 0xaa3a353ff36e6ab3ull, 0xaf5c01f2507a993bull },
-        { 0xf84036f1a3f8b18bull, 0x2b80eba64ec9ca92ull },
-        { 0xafe7955ab5e2c43aull, 0x2566eb3f66420f7cull },
-        { 0x8b2653dd4320d443ull, 0x8e477e764c185353ull },
-        { 0x317d947ed61a4abfull, 0x9b064b35594bd8c8ull },
-        { 0x0495438822137534ull, 0xf9119ae2a564a1a1ull },
-        { 0x8dc5cb676d5fce10ull, 0xac8880b236225e0aull },
+        { 0x795144ff4b98c268ull, 0x44e4e5fdff8b1993ull },
+        { 0xa892f9094cfd6dacull, 0x26d8a5ff64219045ull },
+        { 0x6efcf0f11b3014aaull, 0x2c1d5857b8e35031ull },
+        { 0x4d63d370f388bcccull, 0xf69781e41a7441e2ull },
+        { 0x2a49c65e79831482ull, 0x43c293d628d4dd66ull },
+        { 0xe916bdcaa07ac8b6ull, 0x9a4d4ccaad8c6a05ull },
+        { 0x1b8454a48bedb519ull, 0x9e21af6474430d7eull },
     },
     // eqCoupe
     {
-        { 0x85c8bcca98494347ull, 0xe2dfc24e2ff3a2fdull },
-        { 0xb6306dc57ca6a379ull, 0x490143103261f083ull },
-        { 0xd133db816865fa61ull, 0xe760ec2735fd0df9ull },
-        { 0x990d7d33e8c18e2dull, 0x51370bf227c5c233ull },
-        { 0x2cf6143d3536081bull, 0xc4931e8f840e3c5full },
-        { 0xc238f0db80275f73ull, 0x66067c5360744ac0ull },
-        { 0xa8720397578a3d30ull, 0x1056c8aca6e8cfedull },
+        { 0x1a6ac1dc71486f8bull, 0x1154cfe64d835d4dull },
+        { 0x6eda592705193157ull, 0x48879323d70db540ull },
+        { 0x3b346f351786ddfeull, 0x764c47f1ba86d8ebull },
+        { 0x277e432814b3fd08ull, 0x450fe7263ba53d70ull },
+        { 0x57d1bb734064ae54ull, 0x3dc8053900ab39bcull },
+        { 0x0741ce1f394a5508ull, 0x279ff8779c2336e5ull },
+        { 0x75cd86abba180aacull, 0x477e8d5cfd508a06ull },
     },
     // autoGainCoupe
     {
         { 0x4fb86aebbfededdfull, 0xa37f43ccfedef3d1ull },
-        { 0x1a2d784dbdff98a3ull, 0x74b2cf1d3238531cull },
-        { 0x05b3fec3c785a612ull, 0x774130bb36ea6d81ull },
+        { 0xe6a4f0b4722f10cbull, 0x08eb0a14533dd079ull },
+        { 0x5c9069c177103ce5ull, 0x8dd7201d5fa7297full },
         { 0x4b73e38c793da6e9ull, 0x7f86c3b8a83ae5ecull },
         { 0x464354d331e55437ull, 0x6f221466a82edd5dull },
         { 0x7fe70c67ef43f410ull, 0xaca9f1bd780781deull },
-        { 0x65d8d34a22b96397ull, 0x0b402a4909bd6720ull },
+        { 0x930247658603ba70ull, 0x0b402a4909bd6720ull },
     },
     // hostile
     {
         { 0xffeadda4a620f265ull, 0x2918c09258270931ull },
-        { 0xc78d3ba34b672c99ull, 0x26ce5c2089afce54ull },
-        { 0xfce8600ff1fda3d3ull, 0x898fb670c9528093ull },
+        { 0xa8c7c1aedbee3aa8ull, 0x522948e50ad7c5ffull },
+        { 0x98256bab8a953c64ull, 0x67cd6d5c3f5f5d4bull },
         { 0x0515f0afb1f91797ull, 0xf2baaeb9c10455f4ull },
         { 0xe23bc683a8063d3eull, 0xdb4087b7114f2407ull },
         { 0xdae5f859f99582c5ull, 0x1b0b8a2ada7e96e4ull },
@@ -307,29 +307,22 @@ constexpr std::uint64_t attendues[11][7][2] = {
     },
     // minuscule
     {
-        { 0x3d11f35976713db8ull, 0x638b3749a7ae8ad8ull },
-        { 0x38096fb45812587eull, 0xbcf9c709ccd579dbull },
-        { 0x9589eac33981fdb6ull, 0x67c640fcd513ea85ull },
-        { 0x7b38efbfe615dc94ull, 0x125f371b70d0dcc9ull },
-        { 0x0f9b497ab56f4f8full, 0x151baaeb1ff60a6full },
-        { 0x2341e69287890288ull, 0x2d1548122a9ba07dull },
-        { 0x1fc4a0f0cc9b5b74ull, 0x70b2403d42b61645ull },
+        { 0x5079b28ecabb5507ull, 0xa3dd20930fec979dull },
+        { 0xf96caa7f742c3b6aull, 0x038d13da89b0b879ull },
+        { 0x15bd51a9b3794d9bull, 0xca78caf1d447e3b9ull },
+        { 0x07034c3720433061ull, 0x1e8a0d1914629a1eull },
+        { 0xfbe9c4430cd855efull, 0x8ad53119295bb098ull },
+        { 0x036808c27e9b3e06ull, 0x9c59994a6cdfaa10ull },
+        { 0x97ebb7c82863002aull, 0xc0cd59ad77a4a32dull },
     },
 };
 } // namespace
 
+// The chain calls no function of the C library whose last bit could differ
+// between processors or systems (tranche/Transcendantes.h): the same
+// fingerprints hold everywhere.
 TEST (TrancheEmpreinte, SortieIdentiqueBitABit)
 {
-    // The fingerprints hold the bits of glibc's mathematics as it runs on a
-    // processor with FMA: glibc picks other variants of pow, exp and log
-    // elsewhere, and another C library rounds them its own way in the last
-    // bit.
-#ifdef __GLIBC__
-    if (! __builtin_cpu_supports ("fma"))
-        GTEST_SKIP() << "glibc uses its variants without FMA here; the fingerprints are those with FMA";
-#else
-    GTEST_SKIP() << "the fingerprints are those of glibc's mathematics; this C library rounds pow and log10 its own way";
-#endif
     const auto table = scenes();
     ASSERT_EQ (table.size(), std::size (attendues));
 

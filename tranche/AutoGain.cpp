@@ -4,6 +4,7 @@
 #include "tranche/Paire.h"
 #include "tranche/Quadruple.h"
 #include "tranche/Tranche.h"
+#include "tranche/Transcendantes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,19 +18,19 @@ void Tranche::concevoirPonderation()
     const double deuxQ[2] = { 1.082392200292394, 2.613125929752753 };
     for (int s = 0; s < 2; ++s)
     {
-        const double alpha = std::sin (w) / deuxQ[s];
+        const double alpha = sinus (w) / deuxQ[s];
         const double a0 = 1.0 + alpha;
         auto& b = passeBasPonderation[s];
-        b.b0 = b.b2 = (1.0 - std::cos (w)) / 2.0 / a0;
-        b.b1 = (1.0 - std::cos (w)) / a0;
-        b.a1 = -2.0 * std::cos (w) / a0;
+        b.b0 = b.b2 = (1.0 - cosinus (w)) / 2.0 / a0;
+        b.b1 = (1.0 - cosinus (w)) / a0;
+        b.a1 = -2.0 * cosinus (w) / a0;
         b.a2 = (1.0 - alpha) / a0;
     }
 
     {
-        const double K = std::tan (pi * 1681.974450955533 / fs);
-        const double Vh = std::pow (10.0, 0.19999219269866736);
-        const double Vb = std::pow (Vh, 0.4996667741545416);
+        const double K = tangente (pi * 1681.974450955533 / fs);
+        const double Vh = puissanceDix (0.19999219269866736);
+        const double Vb = puissanceDix (0.4996667741545416 * logarithmeDecimal (Vh));   // Vh^0.4996667741545416
         const double Q = 0.7071752369554196;
         const double a0 = 1.0 + K / Q + K * K;
         preFiltre.b0 = (Vh + Vb * K / Q + K * K) / a0;
@@ -39,7 +40,7 @@ void Tranche::concevoirPonderation()
         preFiltre.a2 = (1.0 - K / Q + K * K) / a0;
     }
     {
-        const double K = std::tan (pi * 38.13547087602444 / fs);
+        const double K = tangente (pi * 38.13547087602444 / fs);
         const double Q = 0.5003270373238773;
         const double a0 = 1.0 + K / Q + K * K;
         filtreRlb.b0 = 1.0;
@@ -214,7 +215,9 @@ void Tranche::gainsAutomatiques (int n, int nc, double* appoints)
         for (int i = 0; i < n; ++i)
         {
             mesurables[i] = references[i] > 1e-8 && sorties[i] > 1e-30;
-            ciblesCorrection[i] = mesurables[i] ? std::clamp (10.0 * std::log10 (references[i] / sorties[i]), -6.0, 12.0) : 0.0;
+            ciblesCorrection[i] = mesurables[i]
+                                      ? std::clamp (10.0 * logarithmeDecimal (references[i] / sorties[i]), -6.0, 12.0)
+                                      : 0.0;
         }
 
     for (int i = 0; i < n; ++i)

@@ -1,6 +1,7 @@
 #include "tranche/Banc.h"
 
 #include "tranche/Elementaires.h"
+#include "tranche/Transcendantes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -51,27 +52,27 @@ Banc concevoirBanc (const SelectionBanc& selection, double gainGrave, double gai
         b.svfPasseHaut = coefsSvf (g, 1.0, 1.0, -1.0, -1.0);
     }
     {
-        const double A = std::pow (10.0, kG * gainGrave / 40.0);
+        const double A = puissanceDix (kG * gainGrave / 40.0);
         const double f = std::min (0.49 * fs, kF * frequencesGrave[selection.freqGrave]);
         const double g = prewarp (fs, f) / std::sqrt (A);
         const double k = 1.0 / 1.15;
         b.svfGrave = coefsSvf (g, k, 1.0, k * (A - 1.0), A * A - 1.0);
     }
     {
-        const double A = std::pow (10.0, kG * gainMedium / 40.0);
+        const double A = puissanceDix (kG * gainMedium / 40.0);
         const double Q = qMedium (gainMedium);
         const double f = std::min (0.45 * fs, kF * frequencesMedium[selection.freqMedium]);
         const double w0 = 2.0 * pi * f / fs;
-        const double unSurDeuxQd = std::sinh (std::asinh (1.0 / (2.0 * Q)) * w0 / std::sin (w0));
+        const double unSurDeuxQd = sinusHyperbolique (argumentSinusHyperbolique (1.0 / (2.0 * Q)) * w0 / sinus (w0));
         const double Qd = 1.0 / (2.0 * unSurDeuxQd);
         const double k = 1.0 / (Qd * A);
         const double g = prewarp (fs, f);
         b.svfMedium = coefsSvf (g, k, 1.0, k * (A * A - 1.0), 0.0);
     }
     {
-        const double Ah = std::pow (10.0, kG * gainAigu / 20.0);
+        const double Ah = puissanceDix (kG * gainAigu / 20.0);
         const double f = std::min (0.45 * fs, kF * frequenceAigu);
-        const double gs = std::tan (pi * f / fs) * std::sqrt (Ah);
+        const double gs = tangente (pi * f / fs) * std::sqrt (Ah);
         b.gAigu = gs;
         b.coefAigu = gs / (1.0 + gs);
         b.gainAiguLineaire = Ah;

@@ -1,6 +1,7 @@
 #include "tranche/Elementaires.h"
 
 #include "tranche/Vecteurs.h"
+#include "tranche/Transcendantes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,7 +22,7 @@ double serieBesselI0 (double x, int derniereTerme, double seuil)
 
 double coefLissage (double t, double fs)
 {
-    return t > 0.0 ? 1.0 - std::exp (-1.0 / (t * fs)) : 1.0;
+    return t > 0.0 ? 1.0 - exponentielle (-1.0 / (t * fs)) : 1.0;
 }
 
 double borner (double x, double bas, double haut, double siNaN)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tranche/Transcendantes.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -23,7 +25,7 @@ inline double courbeCosinus (double position)
         return 0.0;
     if (position >= 1.0)
         return 1.0;
-    return 0.5 - 0.5 * std::cos (pi * position);
+    return 0.5 - 0.5 * cosinus (pi * position);
 }
 
 // Per-sample coefficient of a one-pole that follows its target with time
@@ -117,7 +119,7 @@ struct GainDecibels
         if (db != decibels)
         {
             decibels = db;
-            lineaire = std::pow (10.0, db / 20.0);
+            lineaire = puissanceDix (db / 20.0);
         }
         return lineaire;
     }

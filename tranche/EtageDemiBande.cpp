@@ -3,6 +3,7 @@
 #include "tranche/Elementaires.h"
 #include "tranche/Noyaux.h"
 #include "tranche/Vecteurs.h"
+#include "tranche/Transcendantes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,7 +36,7 @@ void EtageDemiBande::concevoir (int demiOrdre, double attenuationDb)
         {
             const double x = pi * d / 2.0;
             const double r = (double) d / milieu;
-            h[(size_t) m] = 0.5 * std::sin (x) / x * besselI0 (beta * std::sqrt (std::max (1.0 - r * r, 0.0))) / i0Beta;
+            h[(size_t) m] = 0.5 * sinus (x) / x * besselI0 (beta * std::sqrt (std::max (1.0 - r * r, 0.0))) / i0Beta;
             sommeImpaires += h[(size_t) m];
         }
     }

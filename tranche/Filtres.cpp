@@ -1,6 +1,7 @@
 #include "tranche/Filtres.h"
 
 #include "tranche/Elementaires.h"
+#include "tranche/Transcendantes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,13 +22,13 @@ CoefsSvf coefsSvf (double g, double k, double m0, double m1, double m2)
 
 double coefUnPole (double f, double fs)
 {
-    const double g = std::tan (pi * std::min (f, 0.45 * fs) / fs);
+    const double g = tangente (pi * std::min (f, 0.45 * fs) / fs);
     return g / (1.0 + g);
 }
 
 double prewarp (double fs, double f)
 {
-    return std::tan (pi * std::min (f, 0.49 * fs) / fs);
+    return tangente (pi * std::min (f, 0.49 * fs) / fs);
 }
 
 std::complex<double> reponseSvf (const CoefsSvf& c, double w, double m0, double m1, double m2)

@@ -1,4 +1,5 @@
 #include "tranche/Tranche.h"
+#include "tranche/Transcendantes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -54,8 +55,8 @@ void Tranche::preparer (double frequenceHote, int, int canaux, int facteurForce)
         t.assign ((size_t) (2 * facteur * 32), 0.0f);
 
     reglerLissage (tempsLissage);
-    coefEnergies = 1.0 - std::exp (-1.0 / (0.8 * frequence));
-    coefCorrection = 1.0 - std::exp (-1.0 / (0.15 * frequence));
+    coefEnergies = 1.0 - exponentielle (-1.0 / (0.8 * frequence));
+    coefCorrection = 1.0 - exponentielle (-1.0 / (0.15 * frequence));
 
     concevoirPreampli();
     concevoirPonderation();
