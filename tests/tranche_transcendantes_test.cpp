@@ -42,9 +42,43 @@ long double dixPuissance (long double x) { return std::pow (10.0L, x); }
 long double expL (long double x) { return std::exp (x); }
 long double logL (long double x) { return std::log (x); }
 long double log10L (long double x) { return std::log10 (x); }
-long double sinL (long double x) { return std::sin (x); }
-long double cosL (long double x) { return std::cos (x); }
-long double tanL (long double x) { return std::tan (x); }
+// The trigonometric references reduce their argument themselves: some C
+// libraries' extended functions use the x87 instructions, whose reduction
+// by pi is coarse near multiples of pi / 2. x = k pi / 2 + r, pi / 2 in three
+// parts (k times the first two is exact for |k| < 2^20).
+struct ReduitL
+{
+    long double r;
+    int quadrant;
+};
+
+ReduitL reduireL (long double x)
+{
+    const long double k = std::nearbyint (x * 0x1.45f306dc9c882a54p-1L);
+    const long double r = ((x - k * 0x1.921fb54400000000p+0L) - k * 0x1.0b4611a600000000p-34L)
+                          - k * 0x1.3198a2e03707344ap-69L;
+    return { r, (int) ((long long) k & 3) };
+}
+
+long double sinL (long double x)
+{
+    const auto d = reduireL (x);
+    const long double s = d.quadrant % 2 == 0 ? std::sin (d.r) : std::cos (d.r);
+    return d.quadrant < 2 ? s : -s;
+}
+
+long double cosL (long double x)
+{
+    const auto d = reduireL (x);
+    const long double c = d.quadrant % 2 == 0 ? std::cos (d.r) : std::sin (d.r);
+    return d.quadrant == 0 || d.quadrant == 3 ? c : -c;
+}
+
+long double tanL (long double x)
+{
+    const auto d = reduireL (x);
+    return d.quadrant % 2 == 0 ? std::tan (d.r) : -1.0L / std::tan (d.r);
+}
 long double sinhL (long double x) { return std::sinh (x); }
 long double asinhL (long double x) { return std::asinh (x); }
 long double tanhL (long double x) { return std::tanh (x); }
