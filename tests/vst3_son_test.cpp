@@ -2,10 +2,12 @@
 // Wyx.vst3 in the test host.
 
 #include "PluginCharge.h"
+#include "processor/ConsoleProcessor.h"
 #include "tools/hote/Signaux.h"
 #include "tranche/Tranche.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace
@@ -151,6 +153,61 @@ TEST_F (SonVst3, EchantillonsEnormesFinis)
     for (int c = 0; c < 2; ++c)
         for (int i = 0; i < sortie.getNumSamples(); ++i)
             ASSERT_TRUE (std::isfinite (sortie.getSample (c, i))) << c << " " << i;
+}
+
+// The plug-in as shipped (its own build of the code, optimised at link
+// time) renders the same bits as the processor the tests build from the
+// same code, given the same normalised parameter values and blocks.
+TEST_F (SonVst3, LesMemesBitsQueLeProcesseurDesEssais)
+{
+    struct Cas
+    {
+        double fs;
+        int canaux;
+        std::vector<std::pair<const char*, const char*>> reglages;
+    };
+    const Cas cas[] = {
+        { 48000.0, 2, { { "entree", "1" }, { "gainMicro", "60" }, { "passeHaut", "2" }, { "gainGrave", "5" } } },
+        { 96000.0, 1, { { "gainLigne", "10" }, { "freqMedium", "3" }, { "gainMedium", "-7" }, { "phase", "1" } } },
+        { 192000.0, 2, { { "entree", "1" }, { "gainMicro", "45" }, { "gainAigu", "6" }, { "sortie", "-4" } } },
+    };
+    for (const auto& c : cas)
+    {
+        preparer (c.fs, c.canaux);
+        for (const auto& [id, valeur] : c.reglages)
+            ASSERT_TRUE (hote->regler (id, valeur)) << id;
+
+        ConsoleProcessor local;
+        const auto disposition = c.canaux == 2 ? juce::AudioChannelSet::stereo() : juce::AudioChannelSet::mono();
+        ASSERT_TRUE (local.setBusesLayout ({ { disposition }, { disposition } }));
+        for (auto* p : local.getParameters())
+        {
+            auto* avecId = dynamic_cast<juce::AudioProcessorParameterWithID*> (p);
+            ASSERT_NE (avecId, nullptr);
+            auto* heberge = hote->parametre (avecId->paramID);
+            ASSERT_NE (heberge, nullptr) << avecId->paramID;
+            p->setValueNotifyingHost (heberge->getValue());
+        }
+        local.prepareToPlay (c.fs, 512);
+
+        auto entree = bruit (c.canaux, 0.5, 0.2f);
+        entree.addFrom (0, 0, sinus (1, entree.getNumSamples(), 110.0, 0.3f), 0, 0, entree.getNumSamples());
+        const auto sortie = passer (entree);
+
+        juce::MidiBuffer midi;
+        for (int debut = 0; debut < entree.getNumSamples(); debut += 512)
+        {
+            juce::AudioBuffer<float> bloc (entree.getArrayOfWritePointers(), c.canaux, debut,
+                                           std::min (512, entree.getNumSamples() - debut));
+            local.processBlock (bloc, midi);
+        }
+        int differents = 0;
+        for (int ch = 0; ch < c.canaux; ++ch)
+            for (int i = 0; i < entree.getNumSamples(); ++i)
+                differents += std::memcmp (sortie.getReadPointer (ch) + i, entree.getReadPointer (ch) + i, sizeof (float)) != 0;
+        EXPECT_EQ (differents, 0) << c.fs << " Hz, " << c.canaux << " channel(s)";
+        local.releaseResources();
+    }
 }
 
 } // namespace
