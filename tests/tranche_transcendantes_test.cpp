@@ -1,11 +1,14 @@
+#include "tranche/Noyaux.h"
 #include "tranche/Transcendantes.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 // The chain's own exponentials, logarithms, trigonometric and hyperbolic
 // functions against the C library's extended-precision ones (64-bit
@@ -201,4 +204,45 @@ TEST (Transcendantes, ValeursAuxBornes)
     for (auto f : { exponentielle, puissanceDix, logarithme, logarithmeDecimal, sinus, cosinus, tangente,
                     sinusHyperbolique, argumentSinusHyperbolique, tangenteHyperbolique })
         EXPECT_TRUE (std::isnan (f (pasUnNombre)));
+}
+
+// The functions over arrays, with every set of kernels the processor has,
+// give the bits of the functions of one value, at every length of a piece
+// and with values at the ends of the range mixed among ordinary ones.
+TEST (Transcendantes, TableauxMemesBitsQueUnParUn)
+{
+    const double bords[] = { 0.0, -0.0, 1.0, pasUnNombre, infini, -infini, 1e-310, -1e-310, -307.0, 308.0, -307.5,
+                             308.3, 309.0, -330.0, 0x1p-1022, std::numeric_limits<double>::max(), -1.0, 1e300 };
+    std::vector<double> exposants, rapports;
+    std::uint64_t alea = 12345;
+    for (int i = 0; i < 400; ++i)
+    {
+        alea = alea * 6364136223846793005ull + 1442695040888963407ull;
+        const double u = (double) (alea >> 11) * 0x1p-53;
+        const bool bord = i % 7 == 3;
+        exposants.push_back (bord ? bords[(size_t) i % std::size (bords)] : -8.0 + 10.0 * u);
+        rapports.push_back (bord ? bords[(size_t) (i / 3) % std::size (bords)] : std::exp (-30.0 + 60.0 * u));
+    }
+
+    const auto memesBits = [] (double a, double b) { return std::memcmp (&a, &b, sizeof a) == 0; };
+    const JeuInstructions enUsage = jeuEnUsage();
+    for (const auto jeu : { JeuInstructions::base, JeuInstructions::avx2, JeuInstructions::avx512 })
+    {
+        if (! choisirJeu (jeu))
+            continue;
+        for (int debut = 0; debut < 7; ++debut)
+            for (int n = 0; n <= 33; ++n)
+            {
+                double y[40];
+                noyaux().puissancesDix (exposants.data() + debut * 50, y, n);
+                for (int i = 0; i < n; ++i)
+                    ASSERT_TRUE (memesBits (y[i], puissanceDix (exposants[(size_t) (debut * 50 + i)])))
+                        << "kernels " << (int) jeu << ", 10^" << exposants[(size_t) (debut * 50 + i)];
+                noyaux().logarithmesDecimaux (rapports.data() + debut * 50, y, n);
+                for (int i = 0; i < n; ++i)
+                    ASSERT_TRUE (memesBits (y[i], logarithmeDecimal (rapports[(size_t) (debut * 50 + i)])))
+                        << "kernels " << (int) jeu << ", log10 " << rapports[(size_t) (debut * 50 + i)];
+            }
+    }
+    EXPECT_TRUE (choisirJeu (enUsage));
 }

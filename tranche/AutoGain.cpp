@@ -205,20 +205,24 @@ void Tranche::gainsAutomatiques (int n, int nc, double* appoints)
         sorties[i] = energieSortie;
     }
 
-    // The correction each sample aims at, worked out for all of them first
-    // so that the logarithms do not wait on each other. Silence holds the
-    // correction where it was.
+    // The correction each sample aims at, worked out for all of them first,
+    // all the logarithms at once. Silence holds the correction where it was.
     const bool corrige = rampeActif.cible > 0.5 && ! modeMesure;
     double ciblesCorrection[32];
     bool mesurables[32];
     if (corrige)
+    {
+        double rapports[32];
         for (int i = 0; i < n; ++i)
         {
             mesurables[i] = references[i] > 1e-8 && sorties[i] > 1e-30;
-            ciblesCorrection[i] = mesurables[i]
-                                      ? std::clamp (10.0 * logarithmeDecimal (references[i] / sorties[i]), -6.0, 12.0)
-                                      : 0.0;
+            rapports[i] = mesurables[i] ? references[i] / sorties[i] : 1.0;
         }
+        double logarithmes[32];
+        noyaux().logarithmesDecimaux (rapports, logarithmes, n);
+        for (int i = 0; i < n; ++i)
+            ciblesCorrection[i] = mesurables[i] ? std::clamp (10.0 * logarithmes[i], -6.0, 12.0) : 0.0;
+    }
 
     for (int i = 0; i < n; ++i)
     {

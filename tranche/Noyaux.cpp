@@ -5,15 +5,18 @@ namespace
 constexpr Noyaux base { interpolationBase, decimationBase,
                         { preampliMonoBase, preampliStereoBase },
                         { energiesMonoBase, energiesStereoBase },
-                        { deuxFoisMonoBase, deuxFoisStereoBase } };
+                        { deuxFoisMonoBase, deuxFoisStereoBase },
+                        puissancesDixBase, logarithmesDecimauxBase };
 constexpr Noyaux avx2 { interpolationAvx2, decimationAvx2,
                         { preampliMonoAvx2, preampliStereoAvx2 },
                         { energiesMonoAvx2, energiesStereoAvx2 },
-                        { deuxFoisMonoAvx2, deuxFoisStereoAvx2 } };
+                        { deuxFoisMonoAvx2, deuxFoisStereoAvx2 },
+                        puissancesDixAvx2, logarithmesDecimauxAvx2 };
 constexpr Noyaux avx512 { interpolationAvx512, decimationAvx512,
                           { preampliMonoAvx512, preampliStereoAvx512 },
                           { energiesMonoAvx512, energiesStereoAvx512 },
-                          { deuxFoisMonoAvx512, deuxFoisStereoAvx512 } };
+                          { deuxFoisMonoAvx512, deuxFoisStereoAvx512 },
+                          puissancesDixAvx512, logarithmesDecimauxAvx512 };
 
 // The processor's features as the compiler's run-time library reads them
 // (they count only where the system saves the wider registers).

@@ -35,6 +35,11 @@ struct Noyaux
     // The equaliser and output stage at 2 fs (Tranche::traiterDeuxFois):
     // [0] the first channel alone, [1] both.
     void (*deuxFois[2]) (Tranche& tranche, int n, int phase, double* energies);
+
+    // 10^x and log10 x of n values, y[i] = puissanceDix (x[i]) and
+    // logarithmeDecimal (x[i]) (tranche/Transcendantes.h), several at a time.
+    void (*puissancesDix) (const double* x, double* y, int n);
+    void (*logarithmesDecimaux) (const double* x, double* y, int n);
 };
 
 // The kernels in use.
@@ -85,3 +90,9 @@ void deuxFoisMonoAvx2 (Tranche& tranche, int n, int phase, double* energies);
 void deuxFoisStereoAvx2 (Tranche& tranche, int n, int phase, double* energies);
 void deuxFoisMonoAvx512 (Tranche& tranche, int n, int phase, double* energies);
 void deuxFoisStereoAvx512 (Tranche& tranche, int n, int phase, double* energies);
+void puissancesDixBase (const double* x, double* y, int n);
+void puissancesDixAvx2 (const double* x, double* y, int n);
+void puissancesDixAvx512 (const double* x, double* y, int n);
+void logarithmesDecimauxBase (const double* x, double* y, int n);
+void logarithmesDecimauxAvx2 (const double* x, double* y, int n);
+void logarithmesDecimauxAvx512 (const double* x, double* y, int n);

@@ -136,7 +136,7 @@ public:
     float entree1x[2][32] = {}, clair2x[2][64] = {}, preampli2x[2][64] = {}, sortie2x[2][64] = {};
     float sortie1x[2][32] = {}, sec1x[2][32] = {};
     double couleurs[2][32] = {};    // colour of each host sample of the piece, per channel
-    GainDecibels gainPoussee, gainSortieLineaire, gainAppoint;
+    GainDecibels gainPoussee, gainSortieLineaire;
 
     // The preamplifier over the piece's nbHote host samples, for the first
     // channel (V = double) or both (V = Paire), with W for two of its filters

@@ -1,81 +1,156 @@
 #include "tranche/Transcendantes.h"
 
+#include "tranche/Larges.h"
+#include "tranche/Noyaux.h"
+
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 
+// The exponential and the logarithm are written once for V, a double or
+// the compiler's vector of doubles, so that the functions over arrays do the
+// same operations in each lane as the functions of one double.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
+
 namespace
 {
 constexpr double infini = std::numeric_limits<double>::infinity();
 constexpr double pasUnNombre = std::numeric_limits<double>::quiet_NaN();
 
-std::uint64_t bitsDe (double x)
+// The 64-bit integer lanes of V, with the same bits, and back.
+template <typename V> struct Entiers { using Type = decltype (V {} < V {}); };
+template <> struct Entiers<double> { using Type = std::int64_t; };
+template <typename V> using EntiersDe = typename Entiers<V>::Type;
+
+template <typename V>
+EntiersDe<V> bitsDe (V x)
 {
-    std::uint64_t b;
+    EntiersDe<V> b;
     std::memcpy (&b, &x, sizeof b);
     return b;
 }
 
-double depuisBits (std::uint64_t b)
+template <typename V>
+V depuisBits (EntiersDe<V> b)
 {
-    double x;
+    V x;
     std::memcpy (&x, &b, sizeof x);
     return x;
 }
 
-double valeurAbsolue (double x) { return depuisBits (bitsDe (x) & ~(std::uint64_t (1) << 63)); }
-double avecSigneDe (double a, double s) { return depuisBits (bitsDe (a) | (bitsDe (s) & (std::uint64_t (1) << 63))); }
-
-// 2^k for -1022 <= k <= 1023.
-double deuxPuissance (int k) { return depuisBits ((std::uint64_t) (k + 1023) << 52); }
-
-// The whole number nearest to x (ties to even), for |x| < 2^51.
-double arrondi (double x)
+// x in every lane of V.
+template <typename V>
+V partout (double x)
 {
-    constexpr double decalage = 6755399441055744.0; // 1.5 * 2^52
-    return (x + decalage) - decalage;
+    if constexpr (std::is_same_v<V, double>)
+        return x;
+    else
+        return V {} + x;
 }
 
-// A value carried as an unevaluated sum of two doubles.
-struct Somme
+double avecSigneDe (double a, double s) { return depuisBits<double> (bitsDe (a) | (bitsDe (s) & INT64_MIN)); }
+
+// 2^k for -1022 <= k <= 1023.
+template <typename V>
+V deuxPuissance (EntiersDe<V> k)
 {
-    double haut, bas;
+    return depuisBits<V> ((k + 1023) << 52);
+}
+
+// The whole number nearest to x (ties to even), for |x| < 2^51, as a double
+// and as an integer: both read from x + 1.5 2^52, whose low bits hold it.
+constexpr double decalage = 6755399441055744.0;
+
+template <typename V>
+struct Entier
+{
+    V valeur;
+    EntiersDe<V> entier;
 };
 
-// a + b exactly.
-Somme sommeExacte (double a, double b)
+template <typename V>
+Entier<V> entierProche (V x)
 {
-    const double s = a + b;
-    const double v = s - a;
+    const V decale = x + decalage;
+    return { decale - decalage, bitsDe (decale) - bitsDe (partout<V> (decalage)) };
+}
+
+// A whole number |e| < 2^51 as a double.
+template <typename V>
+V enDouble (EntiersDe<V> e)
+{
+    return depuisBits<V> (e + bitsDe (partout<V> (decalage))) - decalage;
+}
+
+// 1 where c holds: for a bool, or the lanes of a vector mask (-1 where true).
+inline std::int64_t unSi (bool c) { return c; }
+template <typename M>
+M unSi (M masque)
+{
+    return -masque;
+}
+
+// A value carried as an unevaluated sum of two.
+template <typename V>
+struct SommeDe
+{
+    V haut, bas;
+};
+using Somme = SommeDe<double>;
+
+// a + b exactly.
+template <typename V>
+SommeDe<V> sommeExacte (V a, V b)
+{
+    const V s = a + b;
+    const V v = s - a;
     return { s, (a - (s - v)) + (b - v) };
 }
 
 // x cut into two halves of at most 26 significant bits each.
-Somme couper (double x)
+template <typename V>
+SommeDe<V> couper (V x)
 {
-    const double c = 134217729.0 * x; // 2^27 + 1
-    const double haut = c - (c - x);
+    const V c = 134217729.0 * x; // 2^27 + 1
+    const V haut = c - (c - x);
     return { haut, x - haut };
 }
 
 // a b exactly, for a product well inside the range of normal numbers.
-Somme produitExact (double a, double b)
+template <typename V>
+SommeDe<V> produitExact (V a, V b)
 {
-    const double p = a * b;
-    const Somme A = couper (a), B = couper (b);
+    const V p = a * b;
+    const SommeDe<V> A = couper (a), B = couper (b);
     return { p, (((A.haut * B.haut - p) + A.haut * B.bas) + A.bas * B.haut) + A.bas * B.bas };
 }
 
 // c[0] + z (c[1] + z (c[2] + ...)).
-template <std::size_t N>
-double polynome (double z, const double (&c)[N])
+template <typename V, std::size_t N>
+V polynome (V z, const double (&c)[N])
 {
-    double p = c[N - 1];
+    V p = partout<V> (c[N - 1]);
     for (std::size_t i = N - 1; i-- > 0;)
         p = c[i] + z * p;
     return p;
+}
+
+// Column `colonne` of row j of a table, in each lane.
+template <typename V>
+V lire (const double (*table)[2], EntiersDe<V> j, int colonne)
+{
+    if constexpr (std::is_same_v<V, double>)
+        return table[j][colonne];
+    else
+    {
+        V r;
+        for (std::size_t l = 0; l < sizeof (V) / sizeof (double); ++l)
+            r[l] = table[j[l]][colonne];
+        return r;
+    }
 }
 
 // 1 / n!, rounded.
@@ -168,31 +243,71 @@ constexpr double ln2Sur64Bas = 0x1.cf79abc9e3b3ap-46;
 constexpr double serieExp[] = { inverseFactorielle (2), inverseFactorielle (3), inverseFactorielle (4),
                                 inverseFactorielle (5), inverseFactorielle (6) };
 
-// e^(x + y) as a sum, for -746 < x < 709.8 and |y| < 2^-20 |x|:
-// x = (64 m + j) ln 2 / 64 + r, e^x = 2^m 2^(j/64) e^r; the scaling by 2^m
-// is exact where the result is a normal number.
+// e^(x + y) = 2^m (t + u) for -746 < x < 709.8 and |y| < 2^-20 |x|:
+// x = (64 m + j) ln 2 / 64 + r, e^x = 2^m 2^(j/64) e^r.
+template <typename V>
+void partiesExponentielle (V x, V y, V& t, V& u, EntiersDe<V>& m)
+{
+    const Entier<V> k = entierProche (x * soixanteQuatreSurLn2);
+    const V r = ((x - k.valeur * ln2Sur64Haut) - k.valeur * ln2Sur64Bas) + y;
+    const EntiersDe<V> j = k.entier & 63;
+    m = (k.entier - j) >> 6;
+    const V p = r + (r * r) * polynome (r, serieExp);
+    t = lire<V> (puissancesDeDeux, j, 0);
+    u = t * p + lire<V> (puissancesDeDeux, j, 1);
+}
+
+// e^(x + y) as a sum where 2^m is a normal number in every lane (the scaling
+// is then exact).
+template <typename V>
+SommeDe<V> exponentielleNormale (V x, V y)
+{
+    V t, u;
+    EntiersDe<V> m;
+    partiesExponentielle (x, y, t, u, m);
+    const V d = deuxPuissance<V> (m);
+    return { t * d, u * d };
+}
+
+// e^(x + y) as a sum, for -746 < x < 709.8 and |y| < 2^-20 |x|.
 Somme exponentielleDe (double x, double y)
 {
-    const double k = arrondi (x * soixanteQuatreSurLn2);
-    const double r = ((x - k * ln2Sur64Haut) - k * ln2Sur64Bas) + y;
-    const int n = (int) k;
-    const int j = n & 63;
-    const int m = (n - j) / 64;
-    const double p = r + (r * r) * polynome (r, serieExp);
-    const double t = puissancesDeDeux[j][0];
-    const double u = t * p + puissancesDeDeux[j][1];
+    double t, u;
+    std::int64_t m;
+    partiesExponentielle (x, y, t, u, m);
     if (m >= -1022 && m <= 1023)
     {
-        const double d = deuxPuissance (m);
+        const double d = deuxPuissance<double> (m);
         return { t * d, u * d };
     }
     // Past the normal range: two steps, so that the result rounds once.
-    return { ((t + u) * deuxPuissance (m / 2)) * deuxPuissance (m - m / 2), 0.0 };
+    return { ((t + u) * deuxPuissance<double> (m / 2)) * deuxPuissance<double> (m - m / 2), 0.0 };
 }
 
 // ln 10 in two parts, the first of 26 significant bits.
 constexpr double ln10Haut = 0x1.26bb1b8000000p+1;
 constexpr double ln10Bas = 0x1.daaa8ac16ea57p-26;
+
+// x ln 10 as a sum, for |x| < 330: the halves of x times the short part of
+// ln 10 are exact.
+template <typename V>
+SommeDe<V> foisLn10 (V x)
+{
+    const SommeDe<V> X = couper (x);
+    const SommeDe<V> s = sommeExacte (X.haut * ln10Haut, X.bas * ln10Haut);
+    return { s.haut, s.bas + x * ln10Bas };
+}
+
+// Where 10^x is a normal number, with 2^m normal on the way.
+constexpr double dixPuissanceMin = -307.0, dixPuissanceMax = 308.0;
+
+template <typename V>
+V puissanceDixNormale (V x)
+{
+    const SommeDe<V> e = foisLn10 (x);
+    const SommeDe<V> r = exponentielleNormale (e.haut, e.bas);
+    return r.haut + r.bas;
+}
 
 // ---- Logarithm -------------------------------------------------------------
 
@@ -209,37 +324,38 @@ constexpr double serieAtanh[] = { 2.0 / 3.0,  2.0 / 5.0,  2.0 / 7.0,  2.0 / 9.0,
 // f - ln(1 + f) for sqrt(1/2) - 1 <= f <= sqrt(2) - 1, so that the large
 // part f stays exact: ln(1 + f) = f - (h - s (h + R)), h = f^2 / 2 (as a
 // sum).
-double defautLog (double f)
+template <typename V>
+V defautLog (V f)
 {
-    const double s = f / (2.0 + f);
-    const double z = s * s;
-    const double R = z * polynome (z, serieAtanh);
-    const Somme carre = produitExact (f, f);
-    const double h = 0.5 * carre.haut;
+    const V s = f / (2.0 + f);
+    const V z = s * s;
+    const V R = z * polynome (z, serieAtanh);
+    const SommeDe<V> carre = produitExact (f, f);
+    const V h = 0.5 * carre.haut;
     return h - (s * (h + R) - 0.5 * carre.bas);
 }
 
-// ln x for a positive finite x, as a sum: x = 2^e (1 + f), sqrt(1/2) <= 1 + f <= sqrt(2).
+// ln (2^d x) for a positive normal x, as a sum: x = 2^e (1 + f),
+// sqrt(1/2) <= 1 + f <= sqrt(2).
+template <typename V>
+SommeDe<V> logarithmeNormal (V x, EntiersDe<V> d)
+{
+    const EntiersDe<V> b = bitsDe (x);
+    const V mantisse = depuisBits<V> ((b & 0x000fffffffffffff) | 0x3ff0000000000000);
+    const auto grande = mantisse > partout<V> (racine2);
+    const V m = grande ? mantisse * 0.5 : mantisse;
+    const V f = m - 1.0;
+    const V E = enDouble<V> ((b >> 52) - 1023 + d + unSi (grande));
+    const SommeDe<V> a = sommeExacte (E * ln2Haut, f);
+    return { a.haut, a.bas + (E * ln2Bas - defautLog (f)) };
+}
+
+// ln x for a positive finite x, as a sum.
 Somme logarithmeDe (double x)
 {
-    int e = 0;
     if (x < 0x1p-1022)
-    {
-        x *= 0x1p54;
-        e = -54;
-    }
-    const std::uint64_t b = bitsDe (x);
-    e += (int) (b >> 52) - 1023;
-    double m = depuisBits ((b & 0x000fffffffffffffull) | 0x3ff0000000000000ull);
-    if (m > racine2)
-    {
-        m *= 0.5;
-        ++e;
-    }
-    const double f = m - 1.0;
-    const double E = e;
-    const Somme a = sommeExacte (E * ln2Haut, f);
-    return { a.haut, a.bas + (E * ln2Bas - defautLog (f)) };
+        return logarithmeNormal (x * 0x1p54, std::int64_t (-54));
+    return logarithmeNormal (x, std::int64_t (0));
 }
 
 // ln(1 + u) for a sum u >= 0, rounded once.
@@ -255,6 +371,22 @@ double logarithmeUnPlus (const Somme& u)
 // 1 / ln 10 as a sum.
 constexpr double inverseLn10Haut = 0x1.bcb7b1526e50ep-2;
 constexpr double inverseLn10Bas = 0x1.95355baaafad3p-57;
+
+// log10 from ln as a sum, rounded once.
+template <typename V>
+V decimalDe (const SommeDe<V>& l)
+{
+    const SommeDe<V> p = produitExact (l.haut, partout<V> (inverseLn10Haut));
+    return p.haut + (p.bas + (l.bas * inverseLn10Haut + l.haut * inverseLn10Bas));
+}
+
+constexpr double normalMin = 0x1p-1022, normalMax = std::numeric_limits<double>::max();
+
+template <typename V>
+V logarithmeDecimalNormal (V x)
+{
+    return decimalDe (logarithmeNormal (x, EntiersDe<V> {}));
+}
 
 // ---- Trigonometric functions -----------------------------------------------
 
@@ -275,11 +407,12 @@ struct Reduit
 
 Reduit reduire (double x)
 {
-    const double k = arrondi (x * deuxSurPi);
+    const Entier<double> n = entierProche (x * deuxSurPi);
+    const double k = n.valeur;
     const Somme t = sommeExacte (x - k * piSur2A, -(k * piSur2B));
     const double c = k * piSur2C;
     const double haut = t.haut - c;
-    return { { haut, ((t.haut - haut) - c) + t.bas }, (int) k & 3 };
+    return { { haut, ((t.haut - haut) - c) + t.bas }, (int) (n.entier & 3) };
 }
 
 // sin r = r + r z P(z) and cos r = 1 - z / 2 + z^2 Q(z), z = r^2, by their
@@ -359,11 +492,8 @@ double puissanceDix (double x)
         return infini;
     if (x < -324.0)
         return 0.0;
-    // x ln 10 as a sum: the halves of x times the short part of ln 10 are
-    // exact.
-    const Somme X = couper (x);
-    const Somme s = sommeExacte (X.haut * ln10Haut, X.bas * ln10Haut);
-    return arrondir (exponentielleDe (s.haut, s.bas + x * ln10Bas));
+    const Somme e = foisLn10 (x);
+    return arrondir (exponentielleDe (e.haut, e.bas));
 }
 
 double logarithme (double x)
@@ -381,9 +511,7 @@ double logarithmeDecimal (double x)
         return x == 0.0 ? -infini : pasUnNombre;
     if (x == infini)
         return x;
-    const Somme l = logarithmeDe (x);
-    const Somme p = produitExact (l.haut, inverseLn10Haut);
-    return p.haut + (p.bas + (l.bas * inverseLn10Haut + l.haut * inverseLn10Bas));
+    return decimalDe (logarithmeDe (x));
 }
 
 double sinus (double x)
@@ -497,3 +625,50 @@ double tangenteHyperbolique (double x)
         r = 1.0;
     return avecSigneDe (r, x);
 }
+
+namespace
+{
+// f over n values, a vector of V at a time; the lanes outside [bas, haut]
+// (where `normale` does not hold) and the last values go through `seule`,
+// which gives the same bits inside.
+template <typename V, typename Normale, typename Seule>
+inline void parVecteurs (const double* x, double* y, int n, double bas, double haut, Normale normale, Seule seule)
+{
+    constexpr int L = (int) (sizeof (V) / sizeof (double));
+    int i = 0;
+    for (; i + L <= n; i += L)
+    {
+        const V v = chargerVecteur<V> (x + i);
+        const auto dedans = (v >= partout<V> (bas)) & (v <= partout<V> (haut));
+        V r = normale (v);
+        for (int l = 0; l < L; ++l)
+            if (! dedans[l])
+                r[l] = seule (x[i + l]);
+        rangerVecteur (y + i, r);
+    }
+    for (; i < n; ++i)
+        y[i] = seule (x[i]);
+}
+
+template <typename V>
+inline void puissancesDixDe (const double* x, double* y, int n)
+{
+    parVecteurs<V> (x, y, n, dixPuissanceMin, dixPuissanceMax, [] (V v) { return puissanceDixNormale (v); },
+                    [] (double v) { return puissanceDix (v); });
+}
+
+template <typename V>
+inline void logarithmesDecimauxDe (const double* x, double* y, int n)
+{
+    parVecteurs<V> (x, y, n, normalMin, normalMax, [] (V v) { return logarithmeDecimalNormal (v); },
+                    [] (double v) { return logarithmeDecimal (v); });
+}
+} // namespace
+
+// The loops built for each processor (tranche/Noyaux.h).
+WYX_FORMES (puissancesDix, (const double* x, double* y, int n), (puissancesDixDe<Doubles2> (x, y, n)),
+            (puissancesDixDe<Doubles4> (x, y, n)), (puissancesDixDe<Doubles8> (x, y, n)))
+WYX_FORMES (logarithmesDecimaux, (const double* x, double* y, int n), (logarithmesDecimauxDe<Doubles2> (x, y, n)),
+            (logarithmesDecimauxDe<Doubles4> (x, y, n)), (logarithmesDecimauxDe<Doubles8> (x, y, n)))
+
+#pragma GCC diagnostic pop

@@ -1,3 +1,4 @@
+#include "tranche/Noyaux.h"
 #include "tranche/Paire.h"
 #include "tranche/Tranche.h"
 
@@ -83,11 +84,13 @@ void Tranche::calculerCommandes (int n)
 // polarity.
 void Tranche::melanger (float* const* canaux, int nbCanauxTroncon, int n, const double* gainsDb)
 {
-    // The linear make-up gains first, so that the powers do not wait on
-    // each other.
-    double gains[32];
+    // The linear make-up gains first, all the powers at once.
+    double exposants[32], gains[32];
     for (int i = 0; i < n; ++i)
-        gains[i] = gainsDb[i] == 0.0 ? 1.0 : gainAppoint.convertir (gainsDb[i]);
+        exposants[i] = gainsDb[i] / 20.0;
+    noyaux().puissancesDix (exposants, gains, n);
+    for (int i = 0; i < n; ++i)
+        gains[i] = gainsDb[i] == 0.0 ? 1.0 : gains[i];
 
     // Each channel over the piece, two samples at a time in the lanes of a
     // pair (the last one alone when n is odd), every form of the mix worked
