@@ -1,5 +1,6 @@
 #include "bench/TempsProcesseur.h"
 #include "processor/ConsoleProcessor.h"
+#include "tools/hote/HoteVst3.h"
 #include "tranche/Tranche.h"
 
 #include <benchmark/benchmark.h>
@@ -24,6 +25,7 @@
 //   Tranche_ProcessBlock/<rate>: the plug-in's whole processBlock (meters,
 //     rings, capture for the automatic setting) against the chain alone;
 //     partTranche is the chain's share of the whole.
+//   Tranche_Vst3/<rate>: the same through the built Wyx.vst3, hosted.
 namespace
 {
 
@@ -136,36 +138,20 @@ void mesurerContreReference (benchmark::State& etat, double frequence, int taill
     etat.counters["tempsReelReference"] = iterations / tempsReference;
     etat.counters["rapport"] = tempsReference / tempsTranche;
 }
-} // namespace
-
-static void Tranche_StereoUneSeconde (benchmark::State& etat)
+// A whole processBlock with the plug-in's default settings against the
+// chain alone given the same settings, both stereo in blocks of 512;
+// `traiterBloc` runs the buffer through the plug-in.
+template <typename TraiterBloc>
+void mesurerContreTranche (benchmark::State& etat, double frequence, const Reglages& reglages, TraiterBloc&& traiterBloc)
 {
-    mesurerContreReference (etat, (double) etat.range (0), 512);
-}
-
-static void Tranche_Blocs (benchmark::State& etat)
-{
-    mesurerContreReference (etat, 48000.0, (int) etat.range (0));
-}
-
-// The plug-in's processBlock with its default settings against the chain
-// alone given the same settings, both stereo in blocks of 512.
-static void Tranche_ProcessBlock (benchmark::State& etat)
-{
-    const double frequence = (double) etat.range (0);
     const int n = (int) frequence;
     constexpr int tailleBloc = 512;
-
-    ConsoleProcessor processeur;
-    processeur.prepareToPlay (frequence, tailleBloc);
-    const Reglages reglages = processeur.lireReglages();
     Tranche tranche;
     tranche.preparer (frequence, tailleBloc, 2, 0);
 
     const std::vector<float> entree[2] = { signalEssai (frequence, n, 0), signalEssai (frequence, n, 1) };
     std::vector<float> travailA[2], travailB[2];
     double tempsProcessBlock = 0.0, tempsTranche = 0.0;
-    juce::MidiBuffer midi;
 
     for (auto _ : etat)
     {
@@ -173,7 +159,7 @@ static void Tranche_ProcessBlock (benchmark::State& etat)
         chronometrer (entree, tailleBloc, travailA, travailB, [&] (float* const* canaux, int m)
         {
             juce::AudioBuffer<float> tampon (canaux, 2, m);
-            processeur.processBlock (tampon, midi);
+            traiterBloc (tampon);
         },
         [&] (float* const* canaux, int m)
         {
@@ -189,6 +175,47 @@ static void Tranche_ProcessBlock (benchmark::State& etat)
     etat.counters["tempsReelTranche"] = iterations / tempsTranche;
     etat.counters["partTranche"] = tempsTranche / tempsProcessBlock;
 }
+} // namespace
+
+static void Tranche_StereoUneSeconde (benchmark::State& etat)
+{
+    mesurerContreReference (etat, (double) etat.range (0), 512);
+}
+
+static void Tranche_Blocs (benchmark::State& etat)
+{
+    mesurerContreReference (etat, 48000.0, (int) etat.range (0));
+}
+
+// The plug-in's processor, built from the same code as the benchmark.
+static void Tranche_ProcessBlock (benchmark::State& etat)
+{
+    const double frequence = (double) etat.range (0);
+    ConsoleProcessor processeur;
+    processeur.prepareToPlay (frequence, 512);
+    juce::MidiBuffer midi;
+    mesurerContreTranche (etat, frequence, processeur.lireReglages(),
+                          [&] (juce::AudioBuffer<float>& tampon) { processeur.processBlock (tampon, midi); });
+}
+
+// The built Wyx.vst3 as shipped, loaded through the framework's VST3 hosting
+// as a host loads it: what a host pays for it, the wrapper included.
+static void Tranche_Vst3 (benchmark::State& etat)
+{
+    const double frequence = (double) etat.range (0);
+    const juce::ScopedJuceInitialiser_GUI cadriciel;
+    juce::String erreur;
+    const auto hote = HoteVst3::charger (WYX_VST3_CHEMIN, frequence, 512, erreur);
+    if (hote == nullptr || ! hote->preparer (frequence, 512, 2))
+    {
+        etat.SkipWithError (("cannot load " WYX_VST3_CHEMIN ": " + erreur).toRawUTF8());
+        return;
+    }
+    const Reglages reglages = ConsoleProcessor().lireReglages();
+    juce::MidiBuffer midi;
+    mesurerContreTranche (etat, frequence, reglages,
+                          [&] (juce::AudioBuffer<float>& tampon) { hote->instance->processBlock (tampon, midi); });
+}
 
 BENCHMARK (Tranche_StereoUneSeconde)
     ->Arg (48000)->Arg (96000)->Arg (192000)
@@ -199,6 +226,10 @@ BENCHMARK (Tranche_Blocs)
     ->UseManualTime()->Unit (benchmark::kMillisecond)
     ->Repetitions (3)->ReportAggregatesOnly (true);
 BENCHMARK (Tranche_ProcessBlock)
+    ->Arg (48000)->Arg (96000)->Arg (192000)
+    ->UseManualTime()->Unit (benchmark::kMillisecond)
+    ->Repetitions (3)->ReportAggregatesOnly (true);
+BENCHMARK (Tranche_Vst3)
     ->Arg (48000)->Arg (96000)->Arg (192000)
     ->UseManualTime()->Unit (benchmark::kMillisecond)
     ->Repetitions (3)->ReportAggregatesOnly (true);
