@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 // The exponential and the logarithm are written once for V, a double or
 // the compiler's vector of doubles, so that the functions over arrays do the
