@@ -32,6 +32,13 @@ int ecartMax (juce::Colour a, juce::Colour b)
 }
 } // namespace
 
+void fixerPolicesDesRendus()
+{
+#if ! defined (_WIN32)
+    ::setenv ("JUCE_FONT_PATH", WYX_POLICES_ESSAI, 1);
+#endif
+}
+
 juce::Image rendreComposant (juce::Component& c)
 {
     return c.createComponentSnapshot (c.getLocalBounds(), true, 1.0f);

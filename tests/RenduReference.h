@@ -13,3 +13,12 @@ void verifierRendu (const juce::Image& rendu, const juce::String& nom, int toler
 
 // The component as the screen would show it, at scale 1.
 juce::Image rendreComposant (juce::Component& c);
+
+// The pictures hold text drawn with the faces of fonts-dejavu-core, and the
+// tests see those alone, whatever else the machine has: tools/polices.sh
+// gathers them in the build at configure time. On Linux the framework reads
+// its faces from the folders named by JUCE_FONT_PATH, which this sets to
+// theirs; main calls it first, before anything draws text, and the programs
+// that the tests start (the test host) inherit it. Under Wine, fontconfig
+// offers the same faces alone (tools/windows.sh).
+void fixerPolicesDesRendus();

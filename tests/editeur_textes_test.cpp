@@ -1,6 +1,7 @@
 #include "editor/Dessin.h"
 #include "editor/Polices.h"
 #include "editor/Textes.h"
+#include "tests/SousWine.h"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,21 @@ TEST (PolicesEditeur, FacesEtStyles)
     EXPECT_TRUE (g.isBold());
     EXPECT_FLOAT_EQ (g.getExtraKerningFactor(), 0.14f);
     EXPECT_EQ (g.getTypefaceName(), juce::Font::getDefaultSansSerifFontName());
+}
+
+// The reference pictures and the colours of text that the tests check were
+// drawn with fonts-dejavu-core's faces: the tests see those alone, whatever
+// else the machine has (on Linux the framework's font folders, under Wine what
+// fontconfig offers).
+TEST (PolicesEditeur, LesEssaisNeVoientQueDejaVuCore)
+{
+    const bool windows = (juce::SystemStats::getOperatingSystemType() & juce::SystemStats::Windows) != 0;
+    if (windows && ! sousWine())
+        GTEST_SKIP() << "Windows draws with faces of its own";
+
+    auto familles = juce::Font::findAllTypefaceNames();
+    familles.sort (false);
+    EXPECT_EQ (familles.joinIntoString (", ").toStdString(), "DejaVu Sans, DejaVu Sans Mono, DejaVu Serif");
 }
 
 TEST (DessinEditeur, PointSurCercle)

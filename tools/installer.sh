@@ -4,7 +4,7 @@
 set -euo pipefail
 
 paquets=(juce-modules-source cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev
-         libbenchmark-dev libebur128-dev libx11-dev xvfb xauth openbox xsettingsd xdotool patch)
+         libbenchmark-dev libebur128-dev libx11-dev xvfb xauth openbox xsettingsd xdotool patch fonts-dejavu-core)
 [ $# -gt 0 ] && paquets=("$@")
 
 manquants=()
