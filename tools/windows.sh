@@ -19,7 +19,7 @@ taches=${WYX_TACHES:-$(nproc)}
 chaine="$racine/tools/windows/mingw-w64.cmake"
 
 bash "$racine/tools/installer.sh" mingw-w64 wine64 wine libz-mingw-w64-dev dpkg-dev cmake ninja-build \
-    juce-modules-source
+    juce-modules-source fonts-dejavu-core
 
 # The static libraries Debian does not ship for MinGW, built once from
 # Debian's own source packages into the build's prefix. A private sources
@@ -74,6 +74,12 @@ if [ ! -f "$prefixe/.complet" ]; then
     construire_bibliotheques
 fi
 
+# Wine draws text with the faces that fontconfig offers: every Wine program
+# here, from the prefix's first start on, is offered the tests' own faces
+# alone (tools/polices.sh), those the Linux tests draw with.
+bash "$racine/tools/polices.sh" "$dossier/polices"
+export FONTCONFIG_FILE="$dossier/polices/fonts.conf"
+
 # A Wine prefix of the build's own, headless: the null graphics driver lets
 # the framework create its hidden message window (without it every
 # asynchronous call is dropped silently).
@@ -95,7 +101,7 @@ command -v ccache > /dev/null && lanceur=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DC
 cmake -S "$racine" -B "$dossier" -G Ninja -DCMAKE_BUILD_TYPE=Release -DWYX_BANCS=OFF \
     -DCMAKE_TOOLCHAIN_FILE="$chaine" -DWYX_PREFIXE="$prefixe" "${lanceur[@]}" \
     -DJUCE_DIR=/usr/lib/x86_64-linux-gnu/cmake/JUCE-7.0.5 \
-    "-DCMAKE_CROSSCOMPILING_EMULATOR=env;WINEPREFIX=$WINEPREFIX;WINEDEBUG=$WINEDEBUG;WINEDLLOVERRIDES=$WINEDLLOVERRIDES;wine" \
+    "-DCMAKE_CROSSCOMPILING_EMULATOR=env;WINEPREFIX=$WINEPREFIX;WINEDEBUG=$WINEDEBUG;WINEDLLOVERRIDES=$WINEDLLOVERRIDES;FONTCONFIG_FILE=$FONTCONFIG_FILE;wine" \
     > /dev/null
 # The tests bring the bundle, the test host and the leader tool with them.
 cibles=(--target wyx-tests)
@@ -109,6 +115,14 @@ if [ "${WYX_SANS_TESTS:-0}" != 1 ]; then
     # kept between the tests (a server already running for the prefix is
     # kept as it is).
     wineserver -p60 2> /dev/null || true
+    # Wine also loads every face that the prefix's registry lists, and it
+    # lists there each face that fontconfig ever offered it (a prefix made
+    # before, or a program run by hand with the machine's faces): the lists
+    # are emptied, and the next program writes the tests' faces alone.
+    for cle in 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\Fonts' \
+               'HKLM\Software\Microsoft\Windows\CurrentVersion\Fonts' 'HKCU\Software\Wine\Fonts\External Fonts'; do
+        wine reg delete "$cle" /f > /dev/null 2>&1 || true
+    done
     wine "$dossier/tests/wyx-tests.exe" --gtest_filter=Protocole.* > /dev/null
     (cd "$dossier" && ctest -j "$taches" --output-on-failure --timeout 600)
 fi
