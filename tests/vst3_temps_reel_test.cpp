@@ -10,9 +10,10 @@ namespace
 using TempsReelVst3 = PluginCharge;
 
 // Thousands of blocks with parameter changes between them, bypass on and
-// off, watched twice. The whole VST3 process call of the module (the
-// framework's wrapper, which a host sees as part of the plug-in, and our
-// callback inside it) does not allocate; our callback does not lock either.
+// off, every fifth block longer than the host prepared for, watched twice.
+// The whole VST3 process call of the module (the framework's wrapper, which
+// a host sees as part of the plug-in, and our callback inside it) does not
+// allocate; our callback does not lock either.
 // (The wrapper's own locks, its callback lock and the parameters' listener
 // locks, and what the hosting does around the call, are counted apart.)
 TEST_F (TempsReelVst3, NiAllocationNiVerrouEnTraitement)
@@ -27,7 +28,7 @@ TEST_F (TempsReelVst3, NiAllocationNiVerrouEnTraitement)
     const auto rappel = SurveillanceAudio::zonesDuModule (module, { "ConsoleProcessor::processBlock" });
     ASSERT_GE (rappel.size(), 2);
 
-    juce::AudioBuffer<float> bloc (2, 256);
+    juce::AudioBuffer<float> bloc (2, 256), blocLong (2, 3 * 256 + 5);
     juce::MidiBuffer midi;
     const auto& params = plugin().getParameters();
     const int nbBlocs = 4000;
@@ -42,9 +43,10 @@ TEST_F (TempsReelVst3, NiAllocationNiVerrouEnTraitement)
     for (const auto& veille : veilles)
     {
         juce::Random alea (5);
-        for (int c = 0; c < 2; ++c)
-            for (int i = 0; i < 256; ++i)
-                bloc.setSample (c, i, 0.3f * (2.0f * alea.nextFloat() - 1.0f));
+        for (auto* b : { &bloc, &blocLong })
+            for (int c = 0; c < 2; ++c)
+                for (int i = 0; i < b->getNumSamples(); ++i)
+                    b->setSample (c, i, 0.3f * (2.0f * alea.nextFloat() - 1.0f));
 
         long allocations = 0, verrous = 0, allocationsTotales = 0, verrousTotaux = 0;
         for (int i = 0; i < nbBlocs; ++i)
@@ -55,7 +57,7 @@ TEST_F (TempsReelVst3, NiAllocationNiVerrouEnTraitement)
                 hote->contourner (i == 2000);
 
             SurveillanceAudio surveillance (veille.zones);
-            plugin().processBlock (bloc, midi);
+            plugin().processBlock (i % 5 == 0 ? blocLong : bloc, midi);
             allocations += surveillance.allocations();
             verrous += surveillance.verrous();
             allocationsTotales += surveillance.allocationsTotales();

@@ -4,7 +4,8 @@
 # counters kept) in a build directory of their own. In it, fuzzes the readers
 # of outside data (frames, JSON messages with "regler", saved states) over
 # WYX_FUZZ_ESSAIS inputs each (100000 by default; WYX_FUZZ_GERME draws another
-# series of inputs than the default one), then runs the editor's lifecycle
+# series of inputs than the default one), hands the plug-in blocks longer than
+# the host prepared it for, then runs the editor's lifecycle
 # through the test host in a headless X session (tools/session-x.sh), where
 # any assertion, leak or sanitizer report of the host or the plug-in fails.
 #
@@ -26,6 +27,10 @@ ninja -C "$dossier" wyx-tests
 # of the X libraries to set aside.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_stack_use_after_return=1:strict_string_checks=1:detect_leaks=1}
 timeout --signal=ABRT "${WYX_FUZZ_DELAI:-900}" "$dossier/tests/wyx-tests" --gtest_filter='*Fuzz*'
+
+# Host calls outside the contract: blocks longer than the plug-in was set up
+# for, through its own process function.
+"$dossier/tests/wyx-tests" --gtest_filter='*BlocsTropLongs*'
 
 # The test host, started by the tests, inherits these options.
 cd "$dossier"

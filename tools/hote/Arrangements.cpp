@@ -1,7 +1,8 @@
 #include "tools/hote/Arrangements.h"
 
+#include "tools/hote/ComposantVst3.h"
+
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
-#include <pluginterfaces/vst/ivstcomponent.h>
 
 namespace
 {
@@ -19,21 +20,8 @@ Steinberg::Vst::SpeakerArrangement arrangement (int canaux)
 
 bool accepteArrangements (juce::AudioPluginInstance& instance, int canauxEntree, int canauxSortie)
 {
-    struct Visiteur : juce::ExtensionsVisitor
-    {
-        void visitVST3Client (const VST3Client& client) override { composant = client.getIComponentPtr(); }
-        Steinberg::Vst::IComponent* composant = nullptr;
-    } visiteur;
-    instance.getExtensions (visiteur);
-
-    auto* composant = visiteur.composant;
-    if (composant == nullptr)
-        return false;
-
-    Steinberg::Vst::IAudioProcessor* processeur = nullptr;
-    if (composant->queryInterface (Steinberg::Vst::IAudioProcessor::iid, reinterpret_cast<void**> (&processeur))
-            != Steinberg::kResultOk
-        || processeur == nullptr)
+    auto* processeur = processeurVst3 (instance);
+    if (processeur == nullptr)
         return false;
 
     auto entree = arrangement (canauxEntree);

@@ -1,21 +1,17 @@
 #include "tools/hote/Programmes.h"
 
+#include "tools/hote/ComposantVst3.h"
+
 #include <pluginterfaces/vst/ivstcomponent.h>
 #include <pluginterfaces/vst/ivstunits.h>
 
 juce::StringArray nomsProgrammes (juce::AudioPluginInstance& instance)
 {
-    struct Visiteur : juce::ExtensionsVisitor
-    {
-        void visitVST3Client (const VST3Client& client) override { composant = client.getIComponentPtr(); }
-        Steinberg::Vst::IComponent* composant = nullptr;
-    } visiteur;
-    instance.getExtensions (visiteur);
-
+    auto* composant = composantVst3 (instance);
     juce::StringArray noms;
     Steinberg::Vst::IUnitInfo* unites = nullptr;
-    if (visiteur.composant == nullptr
-        || visiteur.composant->queryInterface (Steinberg::Vst::IUnitInfo::iid, reinterpret_cast<void**> (&unites))
+    if (composant == nullptr
+        || composant->queryInterface (Steinberg::Vst::IUnitInfo::iid, reinterpret_cast<void**> (&unites))
                != Steinberg::kResultOk
         || unites == nullptr)
         return noms;

@@ -1,0 +1,26 @@
+#include "tools/hote/ComposantVst3.h"
+
+#include <pluginterfaces/vst/ivstaudioprocessor.h>
+#include <pluginterfaces/vst/ivstcomponent.h>
+
+Steinberg::Vst::IComponent* composantVst3 (juce::AudioPluginInstance& instance)
+{
+    struct Visiteur : juce::ExtensionsVisitor
+    {
+        void visitVST3Client (const VST3Client& client) override { composant = client.getIComponentPtr(); }
+        Steinberg::Vst::IComponent* composant = nullptr;
+    } visiteur;
+    instance.getExtensions (visiteur);
+    return visiteur.composant;
+}
+
+Steinberg::Vst::IAudioProcessor* processeurVst3 (juce::AudioPluginInstance& instance)
+{
+    auto* composant = composantVst3 (instance);
+    Steinberg::Vst::IAudioProcessor* processeur = nullptr;
+    if (composant == nullptr
+        || composant->queryInterface (Steinberg::Vst::IAudioProcessor::iid, reinterpret_cast<void**> (&processeur))
+               != Steinberg::kResultOk)
+        return nullptr;
+    return processeur;
+}
