@@ -1,6 +1,7 @@
 // The editor of the built Wyx.vst3 in a real window on an X display, opened
 // by the test host as a host opens it.
 #include "processor/ConsoleProcessor.h"
+#include "tests/SaisieX11.h"
 #include "tests/fenetre_aide.h"
 
 namespace
