@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Cross-builds Wyx for 64-bit Windows with Debian's MinGW-w64 and runs its
-# tests under Wine, headless. Leaves the bundle
+# tests under Wine, headless, then its real-window tests under Wine on an X
+# session of their own. Leaves the bundle
 # build-windows/Wyx_artefacts/Release/VST3/Wyx.vst3.
 #
 #   tools/windows.sh [build directory, default build-windows]
@@ -20,6 +21,8 @@ chaine="$racine/tools/windows/mingw-w64.cmake"
 
 bash "$racine/tools/installer.sh" mingw-w64 wine64 wine libz-mingw-w64-dev dpkg-dev cmake ninja-build \
     juce-modules-source
+# The real-window tests' X session, and Mesa's OpenGL for Wine's X11 driver.
+bash "$racine/tools/installer.sh" xvfb xauth openbox xsettingsd xdotool libgl1-mesa-dri libglx-mesa0
 
 # The static libraries Debian does not ship for MinGW, built once from
 # Debian's own source packages into the build's prefix. A private sources
@@ -111,4 +114,24 @@ if [ "${WYX_SANS_TESTS:-0}" != 1 ]; then
     wineserver -p60 2> /dev/null || true
     wine "$dossier/tests/wyx-tests.exe" --gtest_filter=Protocole.* > /dev/null
     (cd "$dossier" && ctest -j "$taches" --output-on-failure --timeout 600)
+
+    # The real-window tests (EnFenetre...), which the headless prefix skips,
+    # on an X session of their own (tools/session-x.sh: Xvfb with Mesa's GLX)
+    # in a second prefix, of Wine's X11 driver: there Wine has OpenGL, so the
+    # framework's windows get their DXGI factory and vertical-blank threads.
+    # Its server is stopped with the session.
+    fenetres="$dossier/wine-x11"
+    if [ ! -f "$fenetres/.pret" ]; then
+        echo "preparing the Wine prefix $fenetres"
+        WINEPREFIX="$fenetres" wineboot -i > /dev/null 2>&1
+        WINEPREFIX="$fenetres" wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d x11 /f > /dev/null 2>&1
+        WINEPREFIX="$fenetres" wineserver -w
+        touch "$fenetres/.pret"
+    fi
+    (cd "$dossier/tests" && WINEPREFIX="$fenetres" bash "$racine/tools/session-x.sh" bash -c '
+        wineserver -p60
+        status=0
+        wine wyx-tests.exe --gtest_filter="EnFenetre*" || status=$?
+        wineserver -k
+        exit "$status"')
 fi
