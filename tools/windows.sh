@@ -131,7 +131,7 @@ if [ "${WYX_SANS_TESTS:-0}" != 1 ]; then
     (cd "$dossier/tests" && WINEPREFIX="$fenetres" bash "$racine/tools/session-x.sh" bash -c '
         wineserver -p60
         status=0
-        wine wyx-tests.exe --gtest_filter="EnFenetre*" || status=$?
+        wine wyx-tests.exe --gtest_filter="*EnFenetre*" || status=$?
         wineserver -k
         exit "$status"')
 fi
