@@ -3,6 +3,7 @@
 #include "editor/theme/Palette.h"
 #include "processor/ConsoleProcessor.h"
 #include "processor/Textes.h"
+#include "tests/PlanEditeur.h"
 #include "tests/RenduReference.h"
 
 #include <gtest/gtest.h>
@@ -109,23 +110,10 @@ TEST_F (PeintureEditeur, CouleursFixees)
         const auto image = rendu (sombre);
         const Palette& pal = sombre ? paletteSombre : paletteClaire;
 
-        // Page, between the panel and the display, below the status box.
-        EXPECT_EQ (image.getPixelAt (300, 300), pal.fond);
-        EXPECT_EQ (image.getPixelAt (400, 770), pal.fond);
-        EXPECT_EQ (image.getPixelAt (20, 5), pal.fond);
-
-        // Status box: fill, then the outline on its left and top edges.
-        EXPECT_EQ (image.getPixelAt (690, 650), pal.fondEncadre);
-        EXPECT_EQ (image.getPixelAt (306, 660), pal.bordEncadre);
-        EXPECT_EQ (image.getPixelAt (500, 594), pal.bordEncadre);
-
-        // The faceplate keeps its colours in both modes: the face near its
-        // top-left and bottom-right corners, on rows without grain.
-        EXPECT_COULEUR (image.getPixelAt (30, 60), juce::Colour (0xff5d6874), 1);
-        EXPECT_COULEUR (image.getPixelAt (289, 736), juce::Colour (0xff4a545f), 1);
-        // The outline, and the shadow (palette) just below the panel.
-        EXPECT_COULEUR (image.getPixelAt (26, 400), juce::Colour (0xff2c333a), 40);
-        EXPECT_COULEUR (image.getPixelAt (160, 742), sur (pal.fond, pal.ombrePanneau), 1);
+        // Page, status box, faceplate and its shadow.
+        for (const auto& point : plan::pointsFixes)
+            EXPECT_COULEUR (image.getPixelAt (point.x, point.y), point.couleur (pal), point.tolerance)
+                << std::dec << " (" << point.quoi << " at " << point.x << ", " << point.y << ")";
 
         // Grooves: black then white lines across the panel, at 84/85.
         const auto face = image.getPixelAt (150, 83);

@@ -34,7 +34,7 @@ TEST (TextesEditeur, Nombre)
     EXPECT_EQ (texteNombre (2.1666, 1), "2,2");
 }
 
-struct CasGain
+struct CasTexteGain
 {
     bool micro;
     double gain;
@@ -43,7 +43,7 @@ struct CasGain
 
 TEST (TextesEditeur, GainEntree)
 {
-    const CasGain cas[] = {
+    const CasTexteGain cas[] = {
         { false, -10.0, "LINE " + moins + "10" }, { false, 0.4, "LINE 0" }, { false, 5.0, "LINE +5" },
         { true, 40.0, "MIC 40" },                { true, 42.4, "MIC 42" }, { false, -0.4, "LINE 0" },
     };

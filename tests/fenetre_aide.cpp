@@ -4,63 +4,15 @@
 #include "tests/reseau_aide.h"
 #include "tools/hote/HoteVst3.h"
 
-#include <csignal>
-#include <fcntl.h>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/file.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
-
 namespace fenetre
 {
 Hote::Hote (const juce::StringArray& arguments)
+    : enfant ([&arguments] {
+          juce::StringArray ligne { WYX_HOTE_CHEMIN, "fenetre", WYX_VST3_CHEMIN };
+          ligne.addArray (arguments);
+          return ligne;
+      }())
 {
-    // A host that died must fail the test, not end it on a write to its input.
-    std::signal (SIGPIPE, SIG_IGN);
-    int versHote[2], depuisHote[2];
-    if (pipe2 (versHote, O_CLOEXEC) != 0 || pipe2 (depuisHote, O_CLOEXEC) != 0)
-        return;
-
-    juce::StringArray ligne { WYX_HOTE_CHEMIN, "fenetre", WYX_VST3_CHEMIN };
-    ligne.addArray (arguments);
-    std::vector<std::string> textes;
-    for (const auto& a : ligne)
-        textes.push_back (a.toStdString());
-    std::vector<char*> argv;
-    for (auto& t : textes)
-        argv.push_back (t.data());
-    argv.push_back (nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init (&actions);
-    posix_spawn_file_actions_adddup2 (&actions, versHote[0], STDIN_FILENO);
-    posix_spawn_file_actions_adddup2 (&actions, depuisHote[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2 (&actions, depuisHote[1], STDERR_FILENO);
-    pid_t enfant = -1;
-    if (posix_spawn (&enfant, argv[0], &actions, nullptr, argv.data(), environ) == 0)
-        pid = enfant;
-    posix_spawn_file_actions_destroy (&actions);
-
-    close (versHote[0]);
-    close (depuisHote[1]);
-    entree = versHote[1];
-    sortieFd = depuisHote[0];
-}
-
-Hote::~Hote()
-{
-    if (pid > 0)
-    {
-        kill (pid, SIGKILL);
-        waitpid (pid, nullptr, 0);
-    }
-    if (entree >= 0)
-        close (entree);
-    if (sortieFd >= 0)
-        close (sortieFd);
 }
 
 bool Hote::lireLigne (int delaiMs)
@@ -71,19 +23,14 @@ bool Hote::lireLigne (int delaiMs)
         const auto nl = enCours.find ('\n');
         if (nl != std::string::npos)
         {
-            toutes.add (juce::String::fromUTF8 (enCours.data(), (int) nl));
+            // Windows' runtime ends its lines with a carriage return too.
+            toutes.add (juce::String::fromUTF8 (enCours.data(), (int) nl).trimCharactersAtEnd ("\r"));
             enCours.erase (0, nl + 1);
             return true;
         }
         const auto reste = (int) (fin - juce::Time::getMillisecondCounterHiRes());
-        pollfd attente { sortieFd, POLLIN, 0 };
-        if (reste <= 0 || poll (&attente, 1, reste) <= 0)
+        if (reste <= 0 || ! enfant.lire (enCours, reste))
             return false;
-        char lu[4096];
-        const auto n = read (sortieFd, lu, sizeof (lu));
-        if (n <= 0)
-            return false;
-        enCours.append (lu, (size_t) n);
     }
 }
 
@@ -111,8 +58,7 @@ void Hote::lirePendant (int ms)
 
 void Hote::envoyer (const juce::String& commande)
 {
-    const auto ligne = (commande + "\n").toStdString();
-    [[maybe_unused]] const auto n = write (entree, ligne.data(), ligne.size());
+    enfant.ecrire ((commande + "\n").toStdString());
 }
 
 int Hote::attendreFin (int delaiMs)
@@ -121,12 +67,10 @@ int Hote::attendreFin (int delaiMs)
     while (juce::Time::getMillisecondCounterHiRes() < fin)
     {
         lireLigne (50);
-        int etat = 0;
-        if (waitpid (pid, &etat, WNOHANG) == pid)
+        if (const auto code = enfant.fin())
         {
-            pid = -1;
             while (lireLigne (50)) {}
-            return WIFEXITED (etat) ? WEXITSTATUS (etat) : 128 + WTERMSIG (etat);
+            return *code;
         }
     }
     return -1;
@@ -134,8 +78,9 @@ int Hote::attendreFin (int delaiMs)
 
 int Hote::fermer (int delaiMs)
 {
-    if (pid <= 0)
+    if (! enfant.lance())
         return -1;
+    // A host that has gone already gives its exit code.
     envoyer ("fermer");
     return attendreFin (delaiMs);
 }
@@ -188,53 +133,15 @@ Gestes gestes (const Hote& hote, const juce::String& nomParametre, int aPartirDe
     return g;
 }
 
-void xdotool (const juce::StringArray& arguments)
-{
-    juce::ChildProcess p;
-    juce::StringArray ligne { "xdotool" };
-    ligne.addArray (arguments);
-    ASSERT_TRUE (p.start (ligne, 0)) << "xdotool cannot be started";
-    if (! p.waitForProcessToFinish (10000))
-    {
-        p.kill();
-        FAIL() << "xdotool did not finish";
-    }
-    ASSERT_EQ (p.getExitCode(), 0u) << ligne.joinIntoString (" ");
-}
-
 namespace
 {
-juce::String texte (int n) { return juce::String (n); }
-
 // Whether the pointer is off the windows since the last synthetic input.
 bool pointeurAuRepos = false;
 } // namespace
 
-void cliquer (juce::Point<int> p, int clics)
+void pointeurDeplace()
 {
     pointeurAuRepos = false;
-    xdotool ({ "mousemove", texte (p.x), texte (p.y), "sleep", "0.05", "click", "--repeat", texte (clics), "--delay", "60", "1" });
-}
-
-void glisser (juce::Point<int> depart, juce::Point<int> arrivee)
-{
-    pointeurAuRepos = false;
-    // In small moves, as a hand drags, so the framework sees a drag.
-    juce::StringArray a { "mousemove", texte (depart.x), texte (depart.y), "sleep", "0.05", "mousedown", "1" };
-    for (int i = 1; i <= 8; ++i)
-    {
-        const auto q = depart + (arrivee - depart) * i / 8;
-        a.addArray ({ "sleep", "0.03", "mousemove", texte (q.x), texte (q.y) });
-    }
-    a.addArray ({ "sleep", "0.05", "mouseup", "1" });
-    xdotool (a);
-}
-
-void molette (juce::Point<int> p, bool haut, int crans)
-{
-    pointeurAuRepos = false;
-    xdotool ({ "mousemove", texte (p.x), texte (p.y), "sleep", "0.05", "click", "--repeat", texte (crans), "--delay", "80",
-               haut ? "4" : "5" });
 }
 
 juce::Image capturer (Hote& hote, const juce::String& nom)
@@ -243,11 +150,11 @@ juce::Image capturer (Hote& hote, const juce::String& nom)
     // tooltip shows in the picture.
     if (! std::exchange (pointeurAuRepos, true))
     {
-        xdotool ({ "mousemove", "1910", "1070" });
+        session::eloignerPointeur();
         juce::Thread::sleep (150);
     }
     const auto fichier = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                             .getChildFile ("wyx-" + juce::String (getpid()) + "-" + nom + ".png");
+                             .getNonexistentChildFile ("wyx-" + nom, ".png", false);
     hote.envoyer ("capture " + fichier.getFullPathName());
     const auto reponse = hote.attendre ("captured ");
     EXPECT_TRUE (reponse.has_value()) << hote.sortie();
@@ -304,41 +211,14 @@ void garder (const juce::Image& image, const juce::String& nom)
         std::cout << "written " << fichier.getFullPathName() << std::endl;
 }
 
-bool changerTheme (const juce::String& nom)
-{
-    const juce::File fichier (juce::SystemStats::getEnvironmentVariable ("WYX_XSETTINGS", {}));
-    const auto pid = juce::SystemStats::getEnvironmentVariable ("WYX_XSETTINGS_PID", {}).getIntValue();
-    if (! fichier.existsAsFile() || pid <= 0)
-        return false;
-
-    // The other settings of the session stay as they are.
-    auto reglages = juce::StringArray::fromLines (fichier.loadFileAsString());
-    for (int i = reglages.size(); --i >= 0;)
-        if (reglages[i].isEmpty() || reglages[i].startsWith ("Net/ThemeName "))
-            reglages.remove (i);
-    reglages.add ("Net/ThemeName \"" + nom + "\"");
-    return fichier.replaceWithText (reglages.joinIntoString ("\n") + "\n") && kill (pid, SIGHUP) == 0;
-}
-
 void EnFenetre::SetUp()
 {
-    const auto affichage = juce::SystemStats::getEnvironmentVariable ("DISPLAY", {});
-    if (affichage.isEmpty())
-        GTEST_SKIP() << "no X display: run the tests through tools/session-x.sh (tools/tester.sh does)";
+    if (const auto raison = session::sansAffichage())
+        GTEST_SKIP() << *raison;
 
     // One window test at a time on a screen: clicks and screenshots go by
     // screen position, and the desktop theme is shared.
-    const auto chemin = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                            .getChildFile ("wyx-ecran" + affichage.removeCharacters (":.") + ".verrou");
-    verrou = open (chemin.getFullPathName().toRawUTF8(), O_CREAT | O_RDWR | O_CLOEXEC, 0666);
-    ASSERT_GE (verrou, 0);
-    ASSERT_EQ (flock (verrou, LOCK_EX), 0);
+    ecran = std::make_unique<session::Ecran>();
     aide::choisirPortBase (25000);
-}
-
-void EnFenetre::TearDown()
-{
-    if (verrou >= 0)
-        close (verrou);
 }
 } // namespace fenetre

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "tests/Enfant.h"
+#include "tests/SessionGraphique.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <gtest/gtest.h>
@@ -10,12 +13,9 @@
 class ConsoleProcessor;
 
 // Helpers of the real-window tests: the test host's window command run as a
-// child process, synthetic X input, screenshots and offscreen renders.
+// child process, screenshots and offscreen renders.
 namespace fenetre
 {
-// The status box, in the window.
-inline const juce::Rectangle<int> zoneStatut { 306, 594, 388, 146 };
-
 // `wyx-hote fenetre` on the built Wyx.vst3, with a pipe to its standard input
 // and one from its standard output and error. Killed if still running when
 // destroyed.
@@ -23,9 +23,8 @@ class Hote
 {
 public:
     explicit Hote (const juce::StringArray& arguments);
-    ~Hote();
 
-    bool lance() const { return pid > 0; }
+    bool lance() const { return enfant.lance(); }
 
     // Reads output until a line starting with the text arrives (returned) or
     // the time runs out (none).
@@ -52,7 +51,8 @@ private:
     bool lireLigne (int delaiMs);
     int attendreFin (int delaiMs);
 
-    int pid = -1, entree = -1, sortieFd = -1, lues = 0;
+    Enfant enfant;
+    int lues = 0;
     std::string enCours;
     juce::StringArray toutes;
 };
@@ -72,15 +72,12 @@ struct Gestes
 };
 Gestes gestes (const Hote& hote, const juce::String& nomParametre, int aPartirDe = 0);
 
-// Synthetic input through XTest (xdotool), in screen pixels.
-void xdotool (const juce::StringArray& arguments);
-void cliquer (juce::Point<int> p, int clics = 1);
-void glisser (juce::Point<int> depart, juce::Point<int> arrivee);
-void molette (juce::Point<int> p, bool haut, int crans = 1);
-
 // A screenshot through the host's "capture" command, the pointer moved off
-// the windows first.
+// the windows first when synthetic input has moved it since.
 juce::Image capturer (Hote& hote, const juce::String& nom);
+
+// Says that synthetic input has moved the pointer.
+void pointeurDeplace();
 
 // Prepares an in-process ConsoleProcessor as the test host prepares the
 // plug-in (48 kHz, blocks of 512, stereo).
@@ -100,19 +97,15 @@ int pixelsDifferents (const juce::Image& a, const juce::Image& b, juce::Rectangl
 // Writes an image next to the build for a person to look at.
 void garder (const juce::Image& image, const juce::String& nom);
 
-// Dark mode on the X session: the XSETTINGS daemon's theme name, reloaded.
-bool changerTheme (const juce::String& nom);
-
 // The real-window tests share one screen and one desktop theme: each takes
-// the screen for itself, and is skipped (with the reason printed) when there
-// is no X display at all.
+// the screen for itself, and is skipped (with the reason printed) when the
+// session shows no windows.
 class EnFenetre : public testing::Test
 {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
 private:
-    int verrou = -1;
+    std::unique_ptr<session::Ecran> ecran;
 };
 } // namespace fenetre

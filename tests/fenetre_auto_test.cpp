@@ -4,6 +4,8 @@
 // process on the same track.
 #include "editor/ConsoleEditor.h"
 #include "processor/ConsoleProcessor.h"
+#include "tests/PlanEditeur.h"
+#include "tests/SaisieX11.h"
 #include "tests/fenetre_aide.h"
 #include "tests/reseau_aide.h"
 #include "tools/hote/Signaux.h"
@@ -13,7 +15,7 @@
 namespace
 {
 using morvane::autoreglage::Auto;
-using fenetre::zoneStatut;
+using plan::zoneStatut;
 
 const juce::Point<int> centreAuto { 498 + 98, 13 + 16 };
 // The Auto button's label, above its progress bar and inside its outline.

@@ -3,16 +3,17 @@
 // once the host plays silence, they fall back to their rest.
 #include "editor/ConsoleEditor.h"
 #include "processor/ConsoleProcessor.h"
+#include "tests/PlanEditeur.h"
 #include "tests/fenetre_aide.h"
 #include "tests/reseau_aide.h"
 #include "tools/hote/Signaux.h"
 
 namespace
 {
-using fenetre::zoneStatut;
-const juce::Rectangle<int> zoneEcran { 306, 56, 388, 528 };
-const juce::Rectangle<int> zoneCourbe = juce::Rectangle<int> (40, 28, 336, 274) + zoneEcran.getPosition();
-const juce::Rectangle<int> zoneVu = juce::Rectangle<int> (12, 346, 364, 104) + zoneEcran.getPosition();
+using plan::zoneCourbe;
+using plan::zoneEcran;
+using plan::zoneStatut;
+using plan::zoneVu;
 const char* const signal = "bruit:-14:4";
 
 // Whether the display draws what it hears yet: the in-process editor's display

@@ -3,6 +3,7 @@
 // the host receives.
 #include "editor/ConsoleEditor.h"
 #include "processor/ConsoleProcessor.h"
+#include "tests/SaisieX11.h"
 #include "tests/fenetre_aide.h"
 
 #include <functional>

@@ -1,5 +1,4 @@
 #include "PluginCharge.h"
-#include "SousWine.h"
 #include "tools/hote/Arrangements.h"
 #include "tools/hote/Fabrique.h"
 #include "tools/hote/Programmes.h"
@@ -78,17 +77,6 @@ TEST_F (Identite, LatenceSelonLaFrequence)
 
 TEST_F (Identite, EditeurDeTailleFixe)
 {
-    // Closing a window makes the framework create a DXGI factory to list
-    // the display adapters, and use it without checking that it was
-    // created. Windows creates one with or without a display adapter (no
-    // adapter, or an adapter without outputs, only ends the framework's
-    // loops at once); Wine refuses it when it has no display
-    // (DXGI_ERROR_UNSUPPORTED, while under an X display it gives one), and
-    // the window's destructor then reads through a null pointer.
-    if (sousWine())
-        GTEST_SKIP() << "under Wine without a display, the framework's window teardown crashes in DXGI, "
-                        "whose factory Wine refuses there (Wine only: Windows always creates it)";
-
     ASSERT_TRUE (plugin().hasEditor());
     std::unique_ptr<juce::AudioProcessorEditor> editeur (plugin().createEditorIfNeeded());
     ASSERT_NE (editeur, nullptr);

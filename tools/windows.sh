@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Cross-builds Wyx for 64-bit Windows with Debian's MinGW-w64 and runs its
-# tests under Wine, headless. Leaves the bundle
+# tests under Wine, headless, then its real-window tests under Wine on an X
+# session of their own. Leaves the bundle
 # build-windows/Wyx_artefacts/Release/VST3/Wyx.vst3.
 #
 #   tools/windows.sh [build directory, default build-windows]
@@ -20,6 +21,8 @@ chaine="$racine/tools/windows/mingw-w64.cmake"
 
 bash "$racine/tools/installer.sh" mingw-w64 wine64 wine libz-mingw-w64-dev dpkg-dev cmake ninja-build \
     juce-modules-source fonts-dejavu-core
+# The real-window tests' X session, and Mesa's OpenGL for Wine's X11 driver.
+bash "$racine/tools/installer.sh" xvfb xauth openbox xsettingsd xdotool libgl1-mesa-dri libglx-mesa0
 
 # The static libraries Debian does not ship for MinGW, built once from
 # Debian's own source packages into the build's prefix. A private sources
@@ -79,6 +82,19 @@ fi
 # alone (tools/polices.sh), those the Linux tests draw with.
 bash "$racine/tools/polices.sh" "$dossier/polices"
 export FONTCONFIG_FILE="$dossier/polices/fonts.conf"
+# Wine also loads every face that a prefix's registry lists, and it lists
+# there each face that fontconfig ever offered it (a prefix made before, or a
+# program run by hand with the machine's faces): before the tests the lists
+# of the prefix in WINEPREFIX are emptied, and the next program writes the
+# tests' faces alone.
+oublier_polices()
+{
+    local cle
+    for cle in 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\Fonts' \
+               'HKLM\Software\Microsoft\Windows\CurrentVersion\Fonts' 'HKCU\Software\Wine\Fonts\External Fonts'; do
+        wine reg delete "$cle" /f > /dev/null 2>&1 || true
+    done
+}
 
 # A Wine prefix of the build's own, headless: the null graphics driver lets
 # the framework create its hidden message window (without it every
@@ -115,14 +131,28 @@ if [ "${WYX_SANS_TESTS:-0}" != 1 ]; then
     # kept between the tests (a server already running for the prefix is
     # kept as it is).
     wineserver -p60 2> /dev/null || true
-    # Wine also loads every face that the prefix's registry lists, and it
-    # lists there each face that fontconfig ever offered it (a prefix made
-    # before, or a program run by hand with the machine's faces): the lists
-    # are emptied, and the next program writes the tests' faces alone.
-    for cle in 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\Fonts' \
-               'HKLM\Software\Microsoft\Windows\CurrentVersion\Fonts' 'HKCU\Software\Wine\Fonts\External Fonts'; do
-        wine reg delete "$cle" /f > /dev/null 2>&1 || true
-    done
+    oublier_polices
     wine "$dossier/tests/wyx-tests.exe" --gtest_filter=Protocole.* > /dev/null
     (cd "$dossier" && ctest -j "$taches" --output-on-failure --timeout 600)
+
+    # The real-window tests (EnFenetre...), which the headless prefix skips,
+    # on an X session of their own (tools/session-x.sh: Xvfb with Mesa's GLX)
+    # in a second prefix, of Wine's X11 driver: there Wine has OpenGL, so the
+    # framework's windows get their DXGI factory and vertical-blank threads.
+    # Its server is stopped with the session.
+    fenetres="$dossier/wine-x11"
+    if [ ! -f "$fenetres/.pret" ]; then
+        echo "preparing the Wine prefix $fenetres"
+        WINEPREFIX="$fenetres" wineboot -i > /dev/null 2>&1
+        WINEPREFIX="$fenetres" wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d x11 /f > /dev/null 2>&1
+        WINEPREFIX="$fenetres" wineserver -w
+        touch "$fenetres/.pret"
+    fi
+    WINEPREFIX="$fenetres" oublier_polices
+    (cd "$dossier/tests" && WINEPREFIX="$fenetres" bash "$racine/tools/session-x.sh" bash -c '
+        wineserver -p60
+        status=0
+        wine wyx-tests.exe --gtest_filter="*EnFenetre*" || status=$?
+        wineserver -k
+        exit "$status"')
 fi
