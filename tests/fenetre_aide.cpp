@@ -16,16 +16,25 @@ extern char** environ;
 
 namespace fenetre
 {
-Hote::Hote (const juce::StringArray& arguments)
+namespace
 {
-    // A host that died must fail the test, not end it on a write to its input.
-    std::signal (SIGPIPE, SIG_IGN);
-    int versHote[2], depuisHote[2];
-    if (pipe2 (versHote, O_CLOEXEC) != 0 || pipe2 (depuisHote, O_CLOEXEC) != 0)
-        return;
-
+juce::StringArray ligneFenetre (const juce::StringArray& arguments)
+{
     juce::StringArray ligne { WYX_HOTE_CHEMIN, "fenetre", WYX_VST3_CHEMIN };
     ligne.addArray (arguments);
+    return ligne;
+}
+} // namespace
+
+Programme::Programme (const juce::StringArray& ligne)
+{
+    // A program that died must fail the test, not end it on a write to its
+    // input.
+    std::signal (SIGPIPE, SIG_IGN);
+    int versProgramme[2], depuisProgramme[2];
+    if (pipe2 (versProgramme, O_CLOEXEC) != 0 || pipe2 (depuisProgramme, O_CLOEXEC) != 0)
+        return;
+
     std::vector<std::string> textes;
     for (const auto& a : ligne)
         textes.push_back (a.toStdString());
@@ -36,21 +45,21 @@ Hote::Hote (const juce::StringArray& arguments)
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init (&actions);
-    posix_spawn_file_actions_adddup2 (&actions, versHote[0], STDIN_FILENO);
-    posix_spawn_file_actions_adddup2 (&actions, depuisHote[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2 (&actions, depuisHote[1], STDERR_FILENO);
+    posix_spawn_file_actions_adddup2 (&actions, versProgramme[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2 (&actions, depuisProgramme[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2 (&actions, depuisProgramme[1], STDERR_FILENO);
     pid_t enfant = -1;
     if (posix_spawn (&enfant, argv[0], &actions, nullptr, argv.data(), environ) == 0)
         pid = enfant;
     posix_spawn_file_actions_destroy (&actions);
 
-    close (versHote[0]);
-    close (depuisHote[1]);
-    entree = versHote[1];
-    sortieFd = depuisHote[0];
+    close (versProgramme[0]);
+    close (depuisProgramme[1]);
+    entree = versProgramme[1];
+    sortieFd = depuisProgramme[0];
 }
 
-Hote::~Hote()
+Programme::~Programme()
 {
     if (pid > 0)
     {
@@ -63,7 +72,7 @@ Hote::~Hote()
         close (sortieFd);
 }
 
-bool Hote::lireLigne (int delaiMs)
+bool Programme::lireLigne (int delaiMs)
 {
     const auto fin = juce::Time::getMillisecondCounterHiRes() + delaiMs;
     for (;;)
@@ -87,7 +96,7 @@ bool Hote::lireLigne (int delaiMs)
     }
 }
 
-std::optional<juce::String> Hote::attendre (const juce::String& debut, int delaiMs)
+std::optional<juce::String> Programme::attendre (const juce::String& debut, int delaiMs)
 {
     const auto fin = juce::Time::getMillisecondCounterHiRes() + delaiMs;
     for (;;)
@@ -101,7 +110,7 @@ std::optional<juce::String> Hote::attendre (const juce::String& debut, int delai
     }
 }
 
-void Hote::lirePendant (int ms)
+void Programme::lirePendant (int ms)
 {
     const auto fin = juce::Time::getMillisecondCounterHiRes() + ms;
     for (auto reste = ms; reste > 0; reste = (int) (fin - juce::Time::getMillisecondCounterHiRes()))
@@ -109,13 +118,13 @@ void Hote::lirePendant (int ms)
             juce::Thread::sleep (juce::jmin (reste, 20));
 }
 
-void Hote::envoyer (const juce::String& commande)
+void Programme::envoyer (const juce::String& commande)
 {
     const auto ligne = (commande + "\n").toStdString();
     [[maybe_unused]] const auto n = write (entree, ligne.data(), ligne.size());
 }
 
-int Hote::attendreFin (int delaiMs)
+int Programme::attendreFin (int delaiMs)
 {
     const auto fin = juce::Time::getMillisecondCounterHiRes() + delaiMs;
     while (juce::Time::getMillisecondCounterHiRes() < fin)
@@ -132,13 +141,15 @@ int Hote::attendreFin (int delaiMs)
     return -1;
 }
 
-int Hote::fermer (int delaiMs)
+int Programme::terminer (const juce::String& commande, int delaiMs)
 {
     if (pid <= 0)
         return -1;
-    envoyer ("fermer");
+    envoyer (commande);
     return attendreFin (delaiMs);
 }
+
+Hote::Hote (const juce::StringArray& arguments) : Programme (ligneFenetre (arguments)) {}
 
 std::unique_ptr<Hote> ouvrir (const juce::StringArray& arguments)
 {

@@ -16,14 +16,14 @@ namespace fenetre
 // The status box, in the window.
 inline const juce::Rectangle<int> zoneStatut { 306, 594, 388, 146 };
 
-// `wyx-hote fenetre` on the built Wyx.vst3, with a pipe to its standard input
-// and one from its standard output and error. Killed if still running when
+// A program run as a child process, with a pipe to its standard input and
+// one from its standard output and error. Killed if still running when
 // destroyed.
-class Hote
+class Programme
 {
 public:
-    explicit Hote (const juce::StringArray& arguments);
-    ~Hote();
+    explicit Programme (const juce::StringArray& ligne);
+    ~Programme();
 
     bool lance() const { return pid > 0; }
 
@@ -34,9 +34,9 @@ public:
     // Sends one command line.
     void envoyer (const juce::String& commande);
 
-    // Sends "fermer" and waits for the exit; the exit code, or -1 when the
-    // host had to be killed.
-    int fermer (int delaiMs = 15000);
+    // Sends the command and waits for the exit; the exit code, or -1 when the
+    // program had to be killed.
+    int terminer (const juce::String& commande, int delaiMs = 15000);
 
     // Reads whatever arrives for that long.
     void lirePendant (int ms);
@@ -45,9 +45,6 @@ public:
     const juce::StringArray& lignes() const { return toutes; }
     juce::String sortie() const { return toutes.joinIntoString ("\n"); }
 
-    // Where the editor lies on the screen ("window 0 at X Y size W H").
-    juce::Rectangle<int> zone;
-
 private:
     bool lireLigne (int delaiMs);
     int attendreFin (int delaiMs);
@@ -55,6 +52,19 @@ private:
     int pid = -1, entree = -1, sortieFd = -1, lues = 0;
     std::string enCours;
     juce::StringArray toutes;
+};
+
+// `wyx-hote fenetre` on the built Wyx.vst3.
+class Hote : public Programme
+{
+public:
+    explicit Hote (const juce::StringArray& arguments);
+
+    // Sends "fermer" and waits for the exit, as terminer does.
+    int fermer (int delaiMs = 15000) { return terminer ("fermer", delaiMs); }
+
+    // Where the editor lies on the screen ("window 0 at X Y size W H").
+    juce::Rectangle<int> zone;
 };
 
 // Opens the window on a fresh Wyx: the host is started, "ready" is awaited and
