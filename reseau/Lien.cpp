@@ -51,6 +51,15 @@ bool Lien::connectToSocket (const juce::String& hote, int port, int delaiMs)
     if (! prise->connect (hote, port, delaiMs))
         return false;
 
+    // A socket joined to itself is no link: nothing is sent on it, and it is
+    // dropped so that no closing wait keeps the port from a leader that
+    // starts later.
+    if (plateforme::relieeASoiMeme (prise->getRawSocketHandle()))
+    {
+        plateforme::abandonner (prise->getRawSocketHandle());
+        return false;
+    }
+
     demarrer (std::move (prise));
     return true;
 }

@@ -26,7 +26,9 @@ public:
     virtual ~Lien();
 
     // Connects to host:port within the time-out; a port outside 1..65535 is
-    // refused without any attempt.
+    // refused without any attempt, and a socket that the system joined to
+    // itself (nobody listening, and that port given as its own end) counts
+    // as a refusal.
     bool connectToSocket (const juce::String& hote, int port, int delaiMs);
 
     // Takes over a socket the server accepted.

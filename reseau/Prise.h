@@ -22,4 +22,15 @@ bool reessayer();
 
 // Ends both directions; a reader waiting on the socket may or may not wake.
 void couper (int prise);
+
+// True when the connected socket's own end is its peer (same address, same
+// port): with nobody listening on a port, the system may give the socket
+// that very port as its own end, and TCP then joins the socket to itself.
+// False when either end cannot be read.
+bool relieeASoiMeme (int prise);
+
+// Drops the connection with a reset instead of the closing handshake, so
+// that once the socket is closed no closing wait is left holding its port.
+// Nothing more may be sent or received on it.
+void abandonner (int prise);
 } // namespace morvane::reseau::plateforme

@@ -4,6 +4,8 @@
 
 #include <winsock2.h>
 
+#include <cstring>
+
 namespace morvane::reseau::plateforme
 {
 namespace
@@ -45,6 +47,25 @@ bool reessayer()
 }
 
 void couper (int prise) { ::shutdown (natif (prise), SD_BOTH); }
+
+bool relieeASoiMeme (int prise)
+{
+    // Both ends in one form (family, port, address, zero padding): equal
+    // bytes are the same address and port.
+    SOCKADDR_STORAGE locale {}, distante {};
+    int tailleLocale = sizeof (locale), tailleDistante = sizeof (distante);
+    return ::getsockname (natif (prise), reinterpret_cast<sockaddr*> (&locale), &tailleLocale) == 0
+        && ::getpeername (natif (prise), reinterpret_cast<sockaddr*> (&distante), &tailleDistante) == 0
+        && tailleLocale == tailleDistante && std::memcmp (&locale, &distante, (std::size_t) tailleLocale) == 0;
+}
+
+void abandonner (int prise)
+{
+    // A zero linger time makes the close abortive: a reset, and no closing
+    // wait. The framework closes a Winsock socket without a shutdown first.
+    const linger aucune { 1, 0 };
+    ::setsockopt (natif (prise), SOL_SOCKET, SO_LINGER, reinterpret_cast<const char*> (&aucune), sizeof (aucune));
+}
 } // namespace morvane::reseau::plateforme
 
 #endif

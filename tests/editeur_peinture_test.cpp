@@ -11,7 +11,7 @@
 namespace
 {
 using R = juce::Rectangle<int>;
-using Etat = morvane::autoreglage::Auto::Etat;
+using EtatAuto = morvane::autoreglage::Auto::Etat;
 
 // The colour a fully covered pixel takes when `c` is painted over `fond`.
 juce::Colour sur (juce::Colour fond, juce::Colour c)
@@ -252,11 +252,11 @@ TEST_F (PeintureEditeur, TexteDuStatutSelonLEtat)
         bool gras;
     };
     const Cas cas[] = {
-        { Etat::repos, false, pal.texteDiscret, false },
-        { Etat::ecoute, true, pal.texte, true },
-        { Etat::applique, true, pal.texte, true },
-        { Etat::echec, true, pal.alerte, false },
-        { Etat::echec, false, pal.alerte, false },
+        { EtatAuto::repos, false, pal.texteDiscret, false },
+        { EtatAuto::ecoute, true, pal.texte, true },
+        { EtatAuto::applique, true, pal.texte, true },
+        { EtatAuto::echec, true, pal.alerte, false },
+        { EtatAuto::echec, false, pal.alerte, false },
     };
 
     int encreGras = 0, encreMaigre = 0;
@@ -276,12 +276,12 @@ TEST_F (PeintureEditeur, TexteDuStatutSelonLEtat)
 TEST_F (PeintureEditeur, TexteLongReplie)
 {
     e.appliquerTheme (false);
-    statut (Etat::applique, "x");
+    statut (EtatAuto::applique, "x");
     const auto court = peinture();
     juce::String long_;
     for (int i = 0; i < 12; ++i)
         long_ << "Voix : grave un peu creux, aigu ouvert. ";
-    statut (Etat::applique, long_);
+    statut (EtatAuto::applique, long_);
     const auto image = peinture();
 
     // Only the status text changed, wrapped inside its 360 px and cut at
@@ -415,13 +415,13 @@ TEST_F (PeintureEditeur, RenduStatut)
         bool lien;
     };
     const Cas cas[] = {
-        { "statut-ecoute-claire", false, Etat::ecoute, "Auto : j'écoute ta piste (4 s)…", false },
-        { "statut-calcul-sombre", true, Etat::traitement, "Auto : calcul…", false },
-        { "statut-propose-sombre", true, Etat::applique,
+        { "statut-ecoute-claire", false, EtatAuto::ecoute, "Auto : j'écoute ta piste (4 s)…", false },
+        { "statut-calcul-sombre", true, EtatAuto::traitement, "Auto : calcul…", false },
+        { "statut-propose-sombre", true, EtatAuto::applique,
           "Auto : voix chantée. GAIN MIC 45, HIGH +3 dB, MID 3,2 kHz +2 dB, LOW 110 Hz \xe2\x88\x92" "2 dB, HIGH PASS 80 Hz. "
           "Clique encore pour revenir aux réglages d'avant.", true },
-        { "statut-echec-sombre", true, Etat::echec, "Auto : le calcul a échoué.", false },
-        { "statut-echec-claire", false, Etat::echec, "Auto : le calcul a échoué.", false },
+        { "statut-echec-sombre", true, EtatAuto::echec, "Auto : le calcul a échoué.", false },
+        { "statut-echec-claire", false, EtatAuto::echec, "Auto : le calcul a échoué.", false },
     };
     for (const auto& c : cas)
     {

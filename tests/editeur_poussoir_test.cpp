@@ -58,7 +58,7 @@ TEST_F (Poussoirs, Construction)
     EXPECT_TRUE (creer (autoGain)->allume);
 }
 
-struct CasSouris
+struct CasSourisPoussoir
 {
     bool depart;
     const char* script;
@@ -69,7 +69,7 @@ struct CasSouris
 
 TEST_F (Poussoirs, ReglesDeLaSouris)
 {
-    const CasSouris cas[] = {
+    const CasSourisPoussoir cas[] = {
         { false, "clic 27 25", true, false, "( 1 )" },
         { true, "clic 27 25", false, false, "( 0 )" },
         { true, "clic 0 0", false, false, "( 0 )" },

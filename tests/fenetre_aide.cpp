@@ -6,16 +6,19 @@
 
 namespace fenetre
 {
-Hote::Hote (const juce::StringArray& arguments)
-    : enfant ([&arguments] {
-          juce::StringArray ligne { WYX_HOTE_CHEMIN, "fenetre", WYX_VST3_CHEMIN };
-          ligne.addArray (arguments);
-          return ligne;
-      }())
+namespace
 {
+juce::StringArray ligneFenetre (const juce::StringArray& arguments)
+{
+    juce::StringArray ligne { WYX_HOTE_CHEMIN, "fenetre", WYX_VST3_CHEMIN };
+    ligne.addArray (arguments);
+    return ligne;
 }
+} // namespace
 
-bool Hote::lireLigne (int delaiMs)
+Programme::Programme (const juce::StringArray& ligne) : enfant (ligne) {}
+
+bool Programme::lireLigne (int delaiMs)
 {
     const auto fin = juce::Time::getMillisecondCounterHiRes() + delaiMs;
     for (;;)
@@ -34,7 +37,7 @@ bool Hote::lireLigne (int delaiMs)
     }
 }
 
-std::optional<juce::String> Hote::attendre (const juce::String& debut, int delaiMs)
+std::optional<juce::String> Programme::attendre (const juce::String& debut, int delaiMs)
 {
     const auto fin = juce::Time::getMillisecondCounterHiRes() + delaiMs;
     for (;;)
@@ -48,7 +51,7 @@ std::optional<juce::String> Hote::attendre (const juce::String& debut, int delai
     }
 }
 
-void Hote::lirePendant (int ms)
+void Programme::lirePendant (int ms)
 {
     const auto fin = juce::Time::getMillisecondCounterHiRes() + ms;
     for (auto reste = ms; reste > 0; reste = (int) (fin - juce::Time::getMillisecondCounterHiRes()))
@@ -56,12 +59,12 @@ void Hote::lirePendant (int ms)
             juce::Thread::sleep (juce::jmin (reste, 20));
 }
 
-void Hote::envoyer (const juce::String& commande)
+void Programme::envoyer (const juce::String& commande)
 {
     enfant.ecrire ((commande + "\n").toStdString());
 }
 
-int Hote::attendreFin (int delaiMs)
+int Programme::attendreFin (int delaiMs)
 {
     const auto fin = juce::Time::getMillisecondCounterHiRes() + delaiMs;
     while (juce::Time::getMillisecondCounterHiRes() < fin)
@@ -76,14 +79,16 @@ int Hote::attendreFin (int delaiMs)
     return -1;
 }
 
-int Hote::fermer (int delaiMs)
+int Programme::terminer (const juce::String& commande, int delaiMs)
 {
     if (! enfant.lance())
         return -1;
-    // A host that has gone already gives its exit code.
-    envoyer ("fermer");
+    // A program that has gone already gives its exit code.
+    envoyer (commande);
     return attendreFin (delaiMs);
 }
+
+Hote::Hote (const juce::StringArray& arguments) : Programme (ligneFenetre (arguments)) {}
 
 std::unique_ptr<Hote> ouvrir (const juce::StringArray& arguments)
 {

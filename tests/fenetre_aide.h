@@ -16,13 +16,14 @@ class ConsoleProcessor;
 // child process, screenshots and offscreen renders.
 namespace fenetre
 {
-// `wyx-hote fenetre` on the built Wyx.vst3, with a pipe to its standard input
-// and one from its standard output and error. Killed if still running when
+// A program run as a child process, with a pipe to its standard input and
+// one from its standard output and error. Killed if still running when
 // destroyed.
-class Hote
+class Programme
 {
 public:
-    explicit Hote (const juce::StringArray& arguments);
+    // The program and its arguments; the program is a path.
+    explicit Programme (const juce::StringArray& ligne);
 
     bool lance() const { return enfant.lance(); }
 
@@ -33,9 +34,9 @@ public:
     // Sends one command line.
     void envoyer (const juce::String& commande);
 
-    // Sends "fermer" and waits for the exit; the exit code, or -1 when the
-    // host had to be killed.
-    int fermer (int delaiMs = 15000);
+    // Sends the command and waits for the exit; the exit code, or -1 when the
+    // program had to be killed.
+    int terminer (const juce::String& commande, int delaiMs = 15000);
 
     // Reads whatever arrives for that long.
     void lirePendant (int ms);
@@ -43,9 +44,6 @@ public:
     // Everything read so far.
     const juce::StringArray& lignes() const { return toutes; }
     juce::String sortie() const { return toutes.joinIntoString ("\n"); }
-
-    // Where the editor lies on the screen ("window 0 at X Y size W H").
-    juce::Rectangle<int> zone;
 
 private:
     bool lireLigne (int delaiMs);
@@ -55,6 +53,19 @@ private:
     int lues = 0;
     std::string enCours;
     juce::StringArray toutes;
+};
+
+// `wyx-hote fenetre` on the built Wyx.vst3.
+class Hote : public Programme
+{
+public:
+    explicit Hote (const juce::StringArray& arguments);
+
+    // Sends "fermer" and waits for the exit, as terminer does.
+    int fermer (int delaiMs = 15000) { return terminer ("fermer", delaiMs); }
+
+    // Where the editor lies on the screen ("window 0 at X Y size W H").
+    juce::Rectangle<int> zone;
 };
 
 // Opens the window on a fresh Wyx: the host is started, "ready" is awaited and

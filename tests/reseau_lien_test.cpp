@@ -1,6 +1,8 @@
 #include "processor/ConsoleProcessor.h"
 #include "reseau/Lien.h"
+#include "reseau/Prise.h"
 #include "reseau/Protocole.h"
+#include "EspaceReseau.h"
 #include "reseau_aide.h"
 
 #include <gtest/gtest.h>
@@ -308,4 +310,46 @@ TEST_F (FauxChef, UnChefQuiNeLitPasNeFigePasLHote)
     // waited on the network would take the write time-out, 500 ms, and a
     // free call takes well under a millisecond.
     EXPECT_LT (plusLongue, 200.0);
+}
+
+// With nobody listening on a port, the system may give a connecting socket
+// that very port as its own end, and TCP joins the socket to itself. In a
+// namespace whose outgoing connections may only take the base port, every
+// connect to the base port does so.
+TEST (MembreSansBoucle, UnePriseBoucleeEstUnEchecDuPort)
+{
+    const int base = aide::choisirPortBase (23130);
+    EspaceReseau espace (base, base);
+    if (! espace.pret())
+        GTEST_SKIP() << espace.raison;
+
+    // The namespace shows the fault: a bare socket is joined to itself.
+    {
+        juce::StreamingSocket nue;
+        ASSERT_TRUE (nue.connect ("127.0.0.1", base, 250));
+        ASSERT_TRUE (plateforme::relieeASoiMeme (nue.getRawSocketHandle()));
+        plateforme::abandonner (nue.getRawSocketHandle());
+    }
+
+    // The member's first series meets it on the base port: it takes no
+    // link, sends nothing, and leaves nothing holding the port.
+    const auto remisesAvant = espace.compteur ("Tcp", "EstabResets");
+    ConsoleProcessor p;
+    aide::pomper (600);
+    EXPECT_GT (espace.compteur ("Tcp", "EstabResets"), remisesAvant) << "the member met no socket joined to itself";
+    EXPECT_FALSE (p.membre.connecte.load());
+    EXPECT_EQ (espace.compteur ("TcpExt", "TCPOrigDataSent"), 0);
+    for (const auto& s : espace.prises())
+        ADD_FAILURE() << "left behind: " << s.texte();
+
+    // That was a failed try of the port: the search goes on to a leader on
+    // the next one, which gets the member's greeting.
+    auto ecoute = aide::ecouter (base + 1);
+    ASSERT_NE (ecoute, nullptr);
+    auto lien = aide::accepter (*ecoute, 5000);
+    ASSERT_NE (lien, nullptr);
+    const auto trame = aide::lireTrame (*lien);
+    ASSERT_TRUE (trame.has_value());
+    EXPECT_TRUE (aide::chargeTexte (*trame).startsWith ("{\"type\": \"bonjour\", \"id\": \"" + p.membre.id));
+    EXPECT_TRUE (aide::pomperJusqua ([&p] { return p.membre.connecte.load(); }));
 }
