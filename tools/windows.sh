@@ -148,7 +148,10 @@ if [ "${WYX_SANS_TESTS:-0}" != 1 ]; then
         WINEPREFIX="$fenetres" wineserver -w
         touch "$fenetres/.pret"
     fi
+    # Without a display yet: its programs are let end, so that those of the
+    # session start on its display.
     WINEPREFIX="$fenetres" oublier_polices
+    WINEPREFIX="$fenetres" wineserver -w
     (cd "$dossier/tests" && WINEPREFIX="$fenetres" bash "$racine/tools/session-x.sh" bash -c '
         wineserver -p60
         status=0
