@@ -4,6 +4,7 @@
 #include "tests/reseau_aide.h"
 #include "tools/hote/HoteVst3.h"
 
+#include <algorithm>
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
@@ -230,6 +231,12 @@ void glisser (juce::Point<int> depart, juce::Point<int> arrivee)
     xdotool (a);
 }
 
+void pointer (juce::Point<int> p)
+{
+    pointeurAuRepos = false;
+    xdotool ({ "mousemove", texte (p.x), texte (p.y) });
+}
+
 void molette (juce::Point<int> p, bool haut, int crans)
 {
     pointeurAuRepos = false;
@@ -246,6 +253,11 @@ juce::Image capturer (Hote& hote, const juce::String& nom)
         xdotool ({ "mousemove", "1910", "1070" });
         juce::Thread::sleep (150);
     }
+    return capturerSousLePointeur (hote, nom);
+}
+
+juce::Image capturerSousLePointeur (Hote& hote, const juce::String& nom)
+{
     const auto fichier = juce::File::getSpecialLocation (juce::File::tempDirectory)
                              .getChildFile ("wyx-" + juce::String (getpid()) + "-" + nom + ".png");
     hote.envoyer ("capture " + fichier.getFullPathName());
@@ -254,6 +266,25 @@ juce::Image capturer (Hote& hote, const juce::String& nom)
     auto image = juce::ImageFileFormat::loadFrom (fichier);
     fichier.deleteFile();
     return image;
+}
+
+int reconnaitre (const juce::Image& capture, const std::vector<Vue>& candidates)
+{
+    std::vector<double> parts;
+    for (const auto& v : candidates)
+    {
+        const bool enPlace = ! v.zone.isEmpty() && capture.getBounds().contains (v.zone) && v.image.getBounds() == v.zone.withZeroOrigin();
+        const int differents = enPlace ? pixelsDifferents (capture.getClippedImage (v.zone), v.image, v.image.getBounds(), 24) : 0;
+        parts.push_back (enPlace ? (double) differents / (double) (v.zone.getWidth() * v.zone.getHeight()) : 1.0);
+    }
+    if (parts.empty())
+        return -1;
+
+    const auto meilleure = (int) (std::min_element (parts.begin(), parts.end()) - parts.begin());
+    for (size_t i = 0; i < parts.size(); ++i)
+        if ((int) i != meilleure && parts[i] < 4.0 * parts[(size_t) meilleure])
+            return -1;
+    return parts[(size_t) meilleure] <= 0.01 ? meilleure : -1;
 }
 
 void preparerCommeLHote (ConsoleProcessor& processeur)

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class ConsoleProcessor;
 
@@ -77,10 +78,27 @@ void xdotool (const juce::StringArray& arguments);
 void cliquer (juce::Point<int> p, int clics = 1);
 void glisser (juce::Point<int> depart, juce::Point<int> arrivee);
 void molette (juce::Point<int> p, bool haut, int crans = 1);
+// The pointer brought there and left at rest, no button pressed.
+void pointer (juce::Point<int> p);
 
 // A screenshot through the host's "capture" command, the pointer moved off
 // the windows first.
 juce::Image capturer (Hote& hote, const juce::String& nom);
+// The same with the pointer left where it is, hover looks and help windows
+// included.
+juce::Image capturerSousLePointeur (Hote& hote, const juce::String& nom);
+
+// A picture expected at a place of the editor.
+struct Vue
+{
+    juce::Rectangle<int> zone;
+    juce::Image image;
+};
+// Which of the pictures a screenshot of the editor shows, each in its place:
+// the one it differs least from, when it differs from it in at most 1 % of
+// its pixels and from every other one at least four times as much; -1 when
+// none does.
+int reconnaitre (const juce::Image& capture, const std::vector<Vue>& candidates);
 
 // Prepares an in-process ConsoleProcessor as the test host prepares the
 // plug-in (48 kHz, blocks of 512, stereo).
