@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/Infobulles.h"
+#include "editor/Statut.h"
 #include "editor/theme/Suivi.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -74,6 +75,7 @@ public:
     morvane::theme::Suivi suivi;
     int tics = 0;
     bool lienAffiche = false;
+    ChiffresChaine chaineAffichee;
     double pousseeAffichee = 1e9;
     juce::Rectangle<int> zoneEntete;
     juce::Rectangle<int> zonePanneau;

@@ -305,6 +305,35 @@ TEST_F (MinuterieEditeur, Lien)
     EXPECT_FALSE (e.lienAffiche);
 }
 
+TEST_F (MinuterieEditeur, PreparationFenetreOuverte)
+{
+    // The host told the processor its rate at creation, and prepares it
+    // only when playback starts, with the window open: the status line is
+    // repainted once, when the chain's figures change.
+    p.setRateAndBufferSizeDetails (44100.0, 512);
+    tic (3);
+    EXPECT_FALSE (e.repeint (e.zoneStatut));
+    EXPECT_DOUBLE_EQ (e.chaineAffichee.latenceMs, 2.2);
+
+    p.prepareToPlay (44100.0, 512);
+    tic (3);
+    EXPECT_EQ (e.fois (e.zoneStatut), 1);
+    EXPECT_EQ (e.chaineAffichee, chiffresChaine (p));
+
+    // Prepared again the same way: nothing to show.
+    effacer();
+    p.prepareToPlay (44100.0, 512);
+    tic (2);
+    EXPECT_FALSE (e.repeint (e.zoneStatut));
+
+    // At another rate the factor changes too.
+    p.setRateAndBufferSizeDetails (96000.0, 512);
+    p.prepareToPlay (96000.0, 512);
+    tic();
+    EXPECT_EQ (e.fois (e.zoneStatut), 1);
+    EXPECT_EQ (e.chaineAffichee.facteur, 8);
+}
+
 TEST_F (MinuterieEditeur, TexteDuStatut)
 {
     tic();
