@@ -80,6 +80,12 @@ void glisser (juce::Point<int> depart, juce::Point<int> arrivee);
 void molette (juce::Point<int> p, bool haut, int crans = 1);
 // The pointer brought there and left at rest, no button pressed.
 void pointer (juce::Point<int> p);
+// A drag in parts, for what must happen while the button is held: the
+// press, moves with the button down (in small steps, as a hand drags), the
+// release where the pointer is.
+void appuyer (juce::Point<int> p);
+void tirer (juce::Point<int> depuis, juce::Point<int> vers);
+void relacher();
 
 // A screenshot through the host's "capture" command, the pointer moved off
 // the windows first.
