@@ -1,6 +1,7 @@
 #include "autoreglage/Auto.h"
 
 #include "processor/Geste.h"
+#include "processor/GestesOuverts.h"
 #include "processor/Textes.h"
 
 #include <cmath>
@@ -202,13 +203,16 @@ void Auto::recevoirResultat()
         return;
     }
 
+    // What the proposal replaces; a parameter under the user's hand keeps
+    // the user's value and is not put back by the undo either.
     avant.clear();
     if (parametres != nullptr)
     {
         for (const auto& [id, valeur] : resultat.valeurs)
         {
             juce::ignoreUnused (valeur);
-            if (auto* p = parametres->getParameter (id))
+            auto* p = parametres->getParameter (id);
+            if (p != nullptr && ! sousLaMain (*p))
             {
                 const auto& plage = p->getNormalisableRange();
                 const float brut = plage.snapToLegalValue (plage.convertFrom0to1 (juce::jlimit (0.0f, 1.0f, p->getValue())));
@@ -217,8 +221,11 @@ void Auto::recevoirResultat()
         }
     }
 
-    appliquer (resultat.valeurs);
-    fixerTexte (resultat.texte);
+    const auto laisses = appliquer (resultat.valeurs);
+    auto texteFinal = resultat.texte;
+    for (const auto& nom : laisses)
+        texteFinal += ". " + nom + texteUtf8 (" laissé tel quel : tu le tenais");
+    fixerTexte (laisses.isEmpty() ? texteFinal : texteFinal + ".");
     etat.store (applique);
     stopTimer();
 }
@@ -242,17 +249,28 @@ void Auto::executerCalcul (double frequenceCapture)
     calculFini.store (true);
 }
 
-void Auto::appliquer (const std::vector<std::pair<juce::String, float>>& paires)
+juce::StringArray Auto::appliquer (const std::vector<std::pair<juce::String, float>>& paires)
 {
+    juce::StringArray laisses;
     if (parametres == nullptr)
-        return;
+        return laisses;
 
     for (const auto& [id, valeur] : paires)
     {
         auto* p = parametres->getParameter (id);
-        if (p != nullptr && std::isfinite (valeur))
+        if (p == nullptr || ! std::isfinite (valeur))
+            continue;
+        if (sousLaMain (*p))
+            laisses.addIfNotAlreadyThere (p->getName (64));
+        else
             reglerEnGeste (*p, valeur);
     }
+    return laisses;
+}
+
+bool Auto::sousLaMain (const juce::AudioProcessorParameter& p) const
+{
+    return gestes != nullptr && gestes->ouvert (p);
 }
 
 void Auto::signaler (const juce::String& raison)

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+class GestesOuverts;
+
 namespace morvane::autoreglage
 {
 // One automatic-setting request at a time: records the playing track from the
@@ -34,7 +36,11 @@ public:
     void capter (const juce::AudioBuffer<float>& bloc);
     void cliquer (juce::AudioProcessorValueTreeState& arbre);
     void executerCalcul (double frequenceCapture);
-    void appliquer (const std::vector<std::pair<juce::String, float>>& paires);
+    // Sets each parameter named to its plain value, each as its own host
+    // gesture, but for a parameter under the user's hand, which is left as
+    // it is: the host never sees two gestures open on one parameter, and
+    // the hand is not overruled. Returns the host names of those left alone.
+    juce::StringArray appliquer (const std::vector<std::pair<juce::String, float>>& paires);
     void signaler (const juce::String& raison);
     void fixerTexte (const juce::String& nouveau);
 
@@ -50,6 +56,9 @@ public:
     std::atomic<bool> calculFini { false };
     std::atomic<int> etat { repos };
     juce::AudioProcessorValueTreeState* parametres = nullptr;
+    // The gestures open on the processor's parameters, installed by the
+    // processor: one open is the user's hand on that parameter.
+    const GestesOuverts* gestes = nullptr;
     std::thread fil;
     Resultat resultat;
     std::vector<std::pair<juce::String, float>> avant;
@@ -59,6 +68,7 @@ private:
     void enregistrer (const juce::AudioBuffer<float>& bloc);
     void finirEcoute();
     void recevoirResultat();
+    bool sousLaMain (const juce::AudioProcessorParameter& p) const;
 
     JUCE_DECLARE_NON_COPYABLE (Auto)
 };

@@ -35,7 +35,8 @@ ConsoleEditor::ConsoleEditor (ConsoleProcessor& p)
     : juce::AudioProcessorEditor (p),
       processeur (&p),
       infobulles (this, 500),
-      suivi ([this] (bool sombre) { appliquerTheme (sombre); })
+      suivi ([this] (bool sombre) { appliquerTheme (sombre); }),
+      chaineAffichee (chiffresChaine (p))
 {
     ecran = std::make_unique<Ecran> (p);
     addAndMakeVisible (*ecran);
@@ -134,10 +135,14 @@ void ConsoleEditor::timerCallback()
         suivi.darkModeSettingChanged();
     }
 
+    // The status line: the link, and the chain's figures, which change when
+    // the host prepares the processor with the window open.
     const bool relie = processeur->membre.connecte.load();
-    if (relie != lienAffiche)
+    const auto chaine = chiffresChaine (*processeur);
+    if (relie != lienAffiche || chaine != chaineAffichee)
     {
         lienAffiche = relie;
+        chaineAffichee = chaine;
         repaint (zoneStatut);
     }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/Infobulles.h"
+#include "editor/Statut.h"
 #include "editor/theme/Suivi.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -69,10 +71,11 @@ public:
     std::unique_ptr<BoutonAuto> boutonAuto;
     juce::String texteAuto;
     juce::LookAndFeel_V4 apparence;
-    juce::TooltipWindow infobulles;
+    Infobulles infobulles;
     morvane::theme::Suivi suivi;
     int tics = 0;
     bool lienAffiche = false;
+    ChiffresChaine chaineAffichee;
     double pousseeAffichee = 1e9;
     juce::Rectangle<int> zoneEntete;
     juce::Rectangle<int> zonePanneau;

@@ -7,14 +7,19 @@
 // The leader tool's own name, as its command line knows it.
 const char* const nomCoordination = "wyx-chef";
 
-juce::String texteLigneStatut (const ConsoleProcessor& p)
+ChiffresChaine chiffresChaine (const ConsoleProcessor& p)
 {
     const double frequence = p.getSampleRate();
-    const double latenceMs = frequence > 0.0 ? (double) p.tranche.latence * 1000.0 / frequence : 2.2;
+    const bool prete = p.tranche.estPrepare && frequence > 0.0;
+    return { p.tranche.facteur, prete ? (double) p.tranche.latence * 1000.0 / frequence : 2.2 };
+}
 
-    auto texte = texteUtf8 ("Préampli suréchantillonné \xc3\x97") + juce::String (p.tranche.facteur)
+juce::String texteLigneStatut (const ConsoleProcessor& p)
+{
+    const auto chaine = chiffresChaine (p);
+    auto texte = texteUtf8 ("Préampli suréchantillonné \xc3\x97") + juce::String (chaine.facteur)
                + texteUtf8 (" (aliasing sous \xe2\x88\x92" "90 dB) \xc2\xb7 EQ à \xc3\x97" "2 \xc2\xb7 latence ")
-               + texteNombre (latenceMs, 1) + texteUtf8 (" ms, compensée par le logiciel");
+               + texteNombre (chaine.latenceMs, 1) + texteUtf8 (" ms, compensée par le logiciel");
     if (p.membre.connecte.load())
         texte += texteUtf8 (" \xc2\xb7 relié à ") + nomCoordination;
     return texte;

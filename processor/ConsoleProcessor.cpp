@@ -44,6 +44,7 @@ ConsoleProcessor::ConsoleProcessor()
         return morvane::autoreglage::construireResultat (tampon, frequence, piste);
     };
     autoReglage.calcul = calculerResultat;
+    autoReglage.gestes = &gestesOuverts;
 }
 
 ConsoleProcessor::~ConsoleProcessor()

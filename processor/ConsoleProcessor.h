@@ -1,6 +1,7 @@
 #pragma once
 
 #include "autoreglage/Auto.h"
+#include "processor/GestesOuverts.h"
 #include "processor/Reglages.h"
 #include "reseau/Membre.h"
 #include "tranche/Tranche.h"
@@ -102,6 +103,9 @@ private:
     double energieSignalLissee = 1.0;
 
 public:
+    // The gestures open on the parameters, which the automatic setting asks
+    // before it moves one.
+    GestesOuverts gestesOuverts { *this };
     morvane::autoreglage::Auto autoReglage;
 
 private:

@@ -35,16 +35,38 @@ void cliquer (juce::Point<int> p, int clics)
 
 void glisser (juce::Point<int> depart, juce::Point<int> arrivee)
 {
+    appuyer (depart);
+    tirer (depart, arrivee);
+    relacher();
+}
+
+void pointer (juce::Point<int> p)
+{
     pointeurDeplace();
+    xdotool ({ "mousemove", texte (p.x), texte (p.y) });
+}
+
+void appuyer (juce::Point<int> p)
+{
+    pointeurDeplace();
+    xdotool ({ "mousemove", texte (p.x), texte (p.y), "sleep", "0.05", "mousedown", "1" });
+}
+
+void tirer (juce::Point<int> depuis, juce::Point<int> vers)
+{
     // In small moves, as a hand drags, so the framework sees a drag.
-    juce::StringArray a { "mousemove", texte (depart.x), texte (depart.y), "sleep", "0.05", "mousedown", "1" };
+    juce::StringArray a;
     for (int i = 1; i <= 8; ++i)
     {
-        const auto q = depart + (arrivee - depart) * i / 8;
+        const auto q = depuis + (vers - depuis) * i / 8;
         a.addArray ({ "sleep", "0.03", "mousemove", texte (q.x), texte (q.y) });
     }
-    a.addArray ({ "sleep", "0.05", "mouseup", "1" });
     xdotool (a);
+}
+
+void relacher()
+{
+    xdotool ({ "sleep", "0.05", "mouseup", "1" });
 }
 
 void molette (juce::Point<int> p, bool haut, int crans)

@@ -64,6 +64,17 @@ protected:
 
     void vieillir (double secondes) { a.debut = juce::Time::getMillisecondCounterHiRes() - secondes * 1000.0; }
 
+    // A request from the click to the end of its analysis, two seconds
+    // heard; the next tick takes the result.
+    void ecouterEtCalculer()
+    {
+        a.cliquer (p.parametres);
+        jouer (2 * 48000);
+        vieillir (25.0);
+        a.timerCallback();
+        attendreFinCalcul();
+    }
+
     juce::String texte()
     {
         const std::lock_guard<std::mutex> garde (a.verrou);
@@ -288,6 +299,56 @@ TEST_F (AutoEtats, PropositionAppliqueePuisDefaite)
     p.removeListener (&gestes);
 }
 
+// A proposal that lands while the user holds a drag on one of its
+// parameters: that parameter keeps the user's hand and value, the host never
+// sees a second gesture on it, the text says so and the undo leaves it too.
+// The others are applied as always.
+TEST_F (AutoEtats, PropositionPendantUnGlisser)
+{
+    reponse.valeurs = { { "gainGrave", 3.0f }, { "gainMedium", 6.0f }, { "freqMedium", 3.0f }, { "gainAigu", 2.0f } };
+    reponse.texte = texteUtf8 ("Voix → Mid 3,2 kHz +6 dB · High +2 dB, volume compensé");
+
+    ecouterEtCalculer();
+    ASSERT_EQ (a.etat.load(), Auto::traitement);
+
+    // The drag on MID's centre: its gesture open, a first value sent.
+    auto& gainMedium = *p.parametres.getParameter ("gainMedium");
+    gainMedium.beginChangeGesture();
+    gainMedium.setValueNotifyingHost (gainMedium.convertTo0to1 (-2.0f));
+    Gestes gestes;
+    p.addListener (&gestes);
+    a.timerCallback();
+    ASSERT_EQ (a.etat.load(), Auto::applique);
+    EXPECT_EQ (texte(), reponse.texte + texteUtf8 (". Mid Gain laissé tel quel : tu le tenais."));
+
+    const auto indice = [this] (const char* id) { return p.getParameters().indexOf (p.parametres.getParameter (id)); };
+    EXPECT_EQ (gestes.debuts[indice ("gainMedium")], 0);
+    EXPECT_EQ (gestes.valeurs[indice ("gainMedium")], 0);
+    attendreTextes ({ { "gainMedium", "-2" }, { "gainGrave", "+3" }, { "freqMedium", "3.2 kHz" }, { "gainAigu", "+2" } });
+    for (const char* id : { "gainGrave", "freqMedium", "gainAigu" })
+        EXPECT_EQ (gestes.debuts[indice (id)], 1) << id;
+    ASSERT_EQ (a.avant.size(), 3u);
+    for (const auto& [id, valeur] : a.avant)
+        EXPECT_NE (id, "gainMedium");
+
+    // The drag goes on and ends as the user's own.
+    gainMedium.setValueNotifyingHost (gainMedium.convertTo0to1 (-4.0f));
+    gainMedium.endChangeGesture();
+    EXPECT_EQ (gestes.fins[indice ("gainMedium")], 1);
+
+    // The undo puts back the others and leaves the user's value.
+    a.cliquer (p.parametres);
+    attendreTextes ({ { "gainMedium", "-4" }, { "gainGrave", "0" }, { "freqMedium", "1.6 kHz" }, { "gainAigu", "0" } });
+    EXPECT_EQ (gestes.debuts[indice ("gainMedium")], 0);
+    p.removeListener (&gestes);
+
+    // Once the hand is off, the next proposal moves it as any other.
+    ecouterEtCalculer();
+    a.timerCallback();
+    EXPECT_EQ (texte(), reponse.texte);
+    attendreTextes ({ { "gainMedium", "+6" } });
+}
+
 TEST_F (AutoEtats, ErreurEtExceptionDuCalcul)
 {
     const struct { bool lance; const char* erreur; const char* texte; } cas[] = {
@@ -307,11 +368,7 @@ TEST_F (AutoEtats, ErreurEtExceptionDuCalcul)
             return reponse;
         };
         a.etat.store (Auto::repos);
-        a.cliquer (p.parametres);
-        jouer (2 * 48000);
-        vieillir (25.0);
-        a.timerCallback();
-        attendreFinCalcul();
+        ecouterEtCalculer();
         a.timerCallback();
         EXPECT_EQ (a.etat.load(), Auto::echec);
         EXPECT_EQ (texte(), texteUtf8 (c.texte));
@@ -382,6 +439,34 @@ TEST_F (AutoEtats, DestructionAttendLeCalcul)
         ASSERT_EQ (q->autoReglage.etat.load(), Auto::traitement);
     }
     EXPECT_TRUE (termine.load());
+}
+
+// The open gestures, parameter by parameter, whoever opened them.
+TEST (GestesOuvertsParParametre, CompteDebutsEtFins)
+{
+    ConsoleProcessor p;
+    const auto& g = p.gestesOuverts;
+    auto& medium = *p.parametres.getParameter ("gainMedium");
+    auto& aigu = *p.parametres.getParameter ("gainAigu");
+    EXPECT_FALSE (g.ouvert (medium));
+
+    medium.beginChangeGesture();
+    EXPECT_TRUE (g.ouvert (medium));
+    EXPECT_FALSE (g.ouvert (aigu));
+    medium.endChangeGesture();
+    EXPECT_FALSE (g.ouvert (medium));
+
+    aigu.beginChangeGesture();
+    EXPECT_TRUE (g.ouvert (aigu));
+    aigu.endChangeGesture();
+    EXPECT_FALSE (g.ouvert (aigu));
+
+    // A parameter of another processor is not one of these.
+    ConsoleProcessor autre;
+    auto& ailleurs = *autre.parametres.getParameter ("gainMedium");
+    ailleurs.beginChangeGesture();
+    EXPECT_FALSE (g.ouvert (ailleurs));
+    ailleurs.endChangeGesture();
 }
 
 // When no thread can be started, the request ends with its failure text

@@ -12,8 +12,11 @@
 #include "processor/ConsoleProcessor.h"
 #include "processor/Textes.h"
 #include "tests/EditeurEspion.h"
+#include "tests/PointsAide.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace
 {
@@ -128,6 +131,49 @@ TEST (FenetreEditeur, TextesDAide)
     EXPECT_EQ (&e.infobulles.getLookAndFeel(), &e.apparence);
     EXPECT_TRUE (e.isTimerRunning());
     EXPECT_EQ (e.getTimerInterval(), 33);
+}
+
+// The tooltip window asks only the component under the mouse: where a user
+// points at a control, that component answers with the control's help text,
+// be it the control itself or a child of it that takes the mouse.
+TEST (FenetreEditeur, AideDeCeQuiEstSousLePointeur)
+{
+    ConsoleProcessor p;
+    ConsoleEditor e (p);
+    e.setVisible (true);
+    for (const auto& c : pointsAide)
+    {
+        auto* sous = e.getComponentAt (c.point);
+        ASSERT_NE (sous, nullptr) << c.nom;
+        const auto attendue = c.aide != nullptr ? texteUtf8 (c.aide) : e.ecran->getTooltip();
+        EXPECT_FALSE (attendue.isEmpty()) << c.nom;
+        EXPECT_EQ (aideDe (sous), attendue) << c.nom << " at " << c.point.toString();
+    }
+    // The knobs whose slider takes the mouse.
+    const auto point = [] (const char* nom)
+    {
+        return std::find_if (std::begin (pointsAide), std::end (pointsAide), [nom] (const PointAide& c) { return juce::String (c.nom) == nom; })
+            ->point;
+    };
+    EXPECT_EQ (e.getComponentAt (point ("HIGH")), &e.boutonAigu->curseur);
+    EXPECT_EQ (e.getComponentAt (point ("OUTPUT")), &e.boutonSortie->curseur);
+}
+
+// The help text of what lies under the pointer, even while the framework
+// takes the application for an inactive one (a plug-in whose own window has
+// lost the focus to its host's), but none while a button is held.
+TEST (FenetreEditeur, AideMemeSansFenetreActive)
+{
+    ConsoleProcessor p;
+    ConsoleEditor e (p);
+    EXPECT_EQ (e.infobulles.getTipFor (*e.boutonGain), texteUtf8 (aides::gain));
+    EXPECT_EQ (e.infobulles.getTipFor (e.boutonAigu->curseur), texteUtf8 (aides::aigu));
+    EXPECT_TRUE (e.infobulles.getTipFor (e).isEmpty());
+
+    const auto touches = juce::ModifierKeys::currentModifiers;
+    juce::ModifierKeys::currentModifiers = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+    EXPECT_TRUE (e.infobulles.getTipFor (*e.boutonGain).isEmpty());
+    juce::ModifierKeys::currentModifiers = touches;
 }
 
 TEST (FenetreEditeur, SansEcranAucunEnfantPlace)
@@ -257,6 +303,35 @@ TEST_F (MinuterieEditeur, Lien)
     tic (2);
     EXPECT_EQ (e.fois (e.zoneStatut), 1);
     EXPECT_FALSE (e.lienAffiche);
+}
+
+TEST_F (MinuterieEditeur, PreparationFenetreOuverte)
+{
+    // The host told the processor its rate at creation, and prepares it
+    // only when playback starts, with the window open: the status line is
+    // repainted once, when the chain's figures change.
+    p.setRateAndBufferSizeDetails (44100.0, 512);
+    tic (3);
+    EXPECT_FALSE (e.repeint (e.zoneStatut));
+    EXPECT_DOUBLE_EQ (e.chaineAffichee.latenceMs, 2.2);
+
+    p.prepareToPlay (44100.0, 512);
+    tic (3);
+    EXPECT_EQ (e.fois (e.zoneStatut), 1);
+    EXPECT_EQ (e.chaineAffichee, chiffresChaine (p));
+
+    // Prepared again the same way: nothing to show.
+    effacer();
+    p.prepareToPlay (44100.0, 512);
+    tic (2);
+    EXPECT_FALSE (e.repeint (e.zoneStatut));
+
+    // At another rate the factor changes too.
+    p.setRateAndBufferSizeDetails (96000.0, 512);
+    p.prepareToPlay (96000.0, 512);
+    tic();
+    EXPECT_EQ (e.fois (e.zoneStatut), 1);
+    EXPECT_EQ (e.chaineAffichee.facteur, 8);
 }
 
 TEST_F (MinuterieEditeur, TexteDuStatut)

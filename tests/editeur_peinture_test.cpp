@@ -357,31 +357,35 @@ TEST (LigneStatut, SelonLaFrequence)
     const auto milieu = texteUtf8 (" (aliasing sous \xe2\x88\x92" "90 dB) \xc2\xb7 EQ à \xc3\x97" "2 \xc2\xb7 latence ");
     const auto fin = texteUtf8 (" ms, compensée par le logiciel");
 
+    // A rate the host told at creation (as VST3 hosts do) without preparing
+    // yet is a rate without a prepared chain: the line keeps 2,2 until the
+    // first preparation.
     struct Cas
     {
         double frequence;
+        bool prepare;
         const char* facteur;
         const char* latence;
     };
-    for (const auto& c : { Cas { 0.0, "16", "2,2" }, Cas { 48000.0, "16", "2,2" }, Cas { 96000.0, "8", "1,1" },
-                           Cas { 192000.0, "4", "0,5" } })
+    for (const auto& c : { Cas { 0.0, false, "16", "2,2" }, Cas { 44100.0, false, "16", "2,2" },
+                           Cas { 48000.0, false, "16", "2,2" }, Cas { 48000.0, true, "16", "2,2" },
+                           Cas { 44100.0, true, "16", "2,4" }, Cas { 96000.0, true, "8", "1,1" },
+                           Cas { 192000.0, true, "4", "0,5" } })
     {
         ConsoleProcessor p;
         p.membre.stopThread (3000);
         if (c.frequence > 0.0)
-        {
-            // As a host prepares it.
             p.setRateAndBufferSizeDetails (c.frequence, 512);
+        if (c.prepare)
             p.prepareToPlay (c.frequence, 512);
-        }
-        EXPECT_EQ (texteLigneStatut (p), debut + c.facteur + milieu + c.latence + fin) << c.frequence;
+        EXPECT_EQ (texteLigneStatut (p), debut + c.facteur + milieu + c.latence + fin) << c.frequence << " " << c.prepare;
 
         // With the link up, the coordinating program's name ends the line.
         p.membre.connecte.store (true);
         EXPECT_EQ (texteLigneStatut (p), debut + c.facteur + milieu + c.latence + fin
                                              + texteUtf8 (" \xc2\xb7 relié à wyx-chef"));
         p.membre.connecte.store (false);
-        if (c.frequence > 0.0)
+        if (c.prepare)
             p.releaseResources();
     }
 }

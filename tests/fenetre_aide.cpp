@@ -4,6 +4,8 @@
 #include "tests/reseau_aide.h"
 #include "tools/hote/HoteVst3.h"
 
+#include <algorithm>
+
 namespace fenetre
 {
 namespace
@@ -158,6 +160,11 @@ juce::Image capturer (Hote& hote, const juce::String& nom)
         session::eloignerPointeur();
         juce::Thread::sleep (150);
     }
+    return capturerSousLePointeur (hote, nom);
+}
+
+juce::Image capturerSousLePointeur (Hote& hote, const juce::String& nom)
+{
     const auto fichier = juce::File::getSpecialLocation (juce::File::tempDirectory)
                              .getNonexistentChildFile ("wyx-" + nom, ".png", false);
     hote.envoyer ("capture " + fichier.getFullPathName());
@@ -166,6 +173,25 @@ juce::Image capturer (Hote& hote, const juce::String& nom)
     auto image = juce::ImageFileFormat::loadFrom (fichier);
     fichier.deleteFile();
     return image;
+}
+
+int reconnaitre (const juce::Image& capture, const std::vector<Vue>& candidates)
+{
+    std::vector<double> parts;
+    for (const auto& v : candidates)
+    {
+        const bool enPlace = ! v.zone.isEmpty() && capture.getBounds().contains (v.zone) && v.image.getBounds() == v.zone.withZeroOrigin();
+        const int differents = enPlace ? pixelsDifferents (capture.getClippedImage (v.zone), v.image, v.image.getBounds(), 24) : 0;
+        parts.push_back (enPlace ? (double) differents / (double) (v.zone.getWidth() * v.zone.getHeight()) : 1.0);
+    }
+    if (parts.empty())
+        return -1;
+
+    const auto meilleure = (int) (std::min_element (parts.begin(), parts.end()) - parts.begin());
+    for (size_t i = 0; i < parts.size(); ++i)
+        if ((int) i != meilleure && parts[i] < 4.0 * parts[(size_t) meilleure])
+            return -1;
+    return parts[(size_t) meilleure] <= 0.01 ? meilleure : -1;
 }
 
 void preparerCommeLHote (ConsoleProcessor& processeur)

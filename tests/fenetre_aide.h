@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class ConsoleProcessor;
 
@@ -86,6 +87,21 @@ Gestes gestes (const Hote& hote, const juce::String& nomParametre, int aPartirDe
 // A screenshot through the host's "capture" command, the pointer moved off
 // the windows first when synthetic input has moved it since.
 juce::Image capturer (Hote& hote, const juce::String& nom);
+// The same with the pointer left where it is, hover looks and help windows
+// included.
+juce::Image capturerSousLePointeur (Hote& hote, const juce::String& nom);
+
+// A picture expected at a place of the editor.
+struct Vue
+{
+    juce::Rectangle<int> zone;
+    juce::Image image;
+};
+// Which of the pictures a screenshot of the editor shows, each in its place:
+// the one it differs least from, when it differs from it in at most 1 % of
+// its pixels and from every other one at least four times as much; -1 when
+// none does.
+int reconnaitre (const juce::Image& capture, const std::vector<Vue>& candidates);
 
 // Says that synthetic input has moved the pointer.
 void pointeurDeplace();

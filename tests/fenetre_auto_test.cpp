@@ -4,12 +4,14 @@
 // process on the same track.
 #include "editor/ConsoleEditor.h"
 #include "processor/ConsoleProcessor.h"
+#include "processor/Textes.h"
 #include "tests/PlanEditeur.h"
 #include "tests/SaisieX11.h"
 #include "tests/fenetre_aide.h"
 #include "tests/reseau_aide.h"
 #include "tools/hote/Signaux.h"
 
+#include <iostream>
 #include <map>
 
 namespace
@@ -154,6 +156,83 @@ TEST_F (EnFenetreAuto, EcouteProposeAppliqueEtDefait)
     capture = fenetre::capturer (*hote, "remis");
     memeAffichage (capture, p, zoneStatut, "statut-remis");
     memeAffichage (capture, p, zoneLibelle, "auto-remis");
+    EXPECT_EQ (hote->fermer(), 0) << hote->sortie();
+}
+
+// The proposal lands while the user holds a drag on MID's centre: the host
+// sees one gesture on Mid Gain, the drag's, from press to release, with the
+// drag's values before and after the proposal; every other parameter of the
+// proposal gets its own gesture, and the status box says Mid Gain was left
+// to the user's hand, as the same request says it in this process.
+TEST_F (EnFenetreAuto, PropositionPendantUnGlisser)
+{
+    auto hote = fenetre::ouvrir ({ "--signal", piste, "--piste", nomPiste });
+    ASSERT_NE (hote, nullptr);
+    const auto origine = hote->zone.getPosition();
+    const juce::Point<int> centreMid { 88 + 62, 330 + 64 };
+
+    ConsoleProcessor p;
+    fenetre::preparerCommeLHote (p);
+    juce::AudioProcessor::TrackProperties proprietes;
+    proprietes.name = nomPiste;
+    p.updateTrackProperties (proprietes);
+    auto& gainMedium = *p.parametres.getParameter ("gainMedium");
+    gainMedium.beginChangeGesture();
+    ecouterEnProcessus (p);
+    gainMedium.endChangeGesture();
+    ASSERT_EQ (p.autoReglage.etat.load(), (int) Auto::applique) << texteAuto (p);
+    EXPECT_TRUE (texteAuto (p).endsWith (texteUtf8 (". Mid Gain laissé tel quel : tu le tenais."))) << texteAuto (p);
+
+    juce::Thread::sleep (300);
+    const int clic = hote->lignes().size();
+    fenetre::cliquer (origine + centreAuto);
+    juce::Thread::sleep (300);
+    fenetre::appuyer (origine + centreMid);
+    fenetre::tirer (origine + centreMid, origine + centreMid - juce::Point<int> { 0, 12 });
+
+    // Six seconds of listening, then the analysis; the proposal ends with
+    // the output.
+    const auto finProposition = hote->attendre ("end \"Output\"", 25000);
+    fenetre::tirer (origine + centreMid - juce::Point<int> { 0, 12 }, origine + centreMid - juce::Point<int> { 0, 30 });
+    fenetre::relacher();
+    hote->lirePendant (600);
+    ASSERT_TRUE (finProposition.has_value()) << hote->sortie();
+
+    const auto journal = juce::StringArray (hote->lignes().begin() + clic, hote->lignes().size() - clic);
+    std::cout << "the host's log from the click on Auto:\n" << journal.joinIntoString ("\n") << std::endl;
+
+    const auto mid = fenetre::gestes (*hote, "Mid Gain", clic);
+    EXPECT_EQ (mid.debuts, 1);
+    EXPECT_EQ (mid.fins, 1);
+    EXPECT_EQ (mid.ouvertsMax, 1);
+    EXPECT_EQ (mid.horsGeste, 0);
+    EXPECT_EQ (mid.avecValeur, 1);
+    // The drag moved the gain on both sides of the proposal.
+    const int debutPropo = journal.indexOf ("begin \"High Pass\"");
+    const int finPropo = journal.indexOf ("end \"Output\"");
+    ASSERT_GE (debutPropo, 0);
+    int avant = 0, apres = 0;
+    for (int i = 0; i < journal.size(); ++i)
+        if (journal[i].startsWith ("value \"Mid Gain\""))
+        {
+            avant += i < debutPropo ? 1 : 0;
+            apres += i > finPropo ? 1 : 0;
+        }
+    EXPECT_GT (avant, 0);
+    EXPECT_GT (apres, 0);
+    for (int i = debutPropo; i <= finPropo; ++i)
+        EXPECT_FALSE (journal[i].contains ("\"Mid Gain\"")) << journal[i];
+
+    for (auto* parametre : p.getParameters())
+    {
+        const auto nom = parametre->getName (128);
+        const auto vu = fenetre::gestes (*hote, nom, clic);
+        EXPECT_LE (vu.ouvertsMax, 1) << nom;
+        EXPECT_EQ (vu.debuts, vu.fins) << nom;
+        EXPECT_EQ (vu.horsGeste, 0) << nom;
+    }
+
+    memeAffichage (fenetre::capturer (*hote, "glisser"), p, zoneStatut, "statut-glisser");
     EXPECT_EQ (hote->fermer(), 0) << hote->sortie();
 }
 

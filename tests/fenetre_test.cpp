@@ -1,7 +1,10 @@
 // The editor of the built Wyx.vst3 in a real window, opened by the test host
 // as a host opens it.
+#include "editor/Statut.h"
 #include "processor/ConsoleProcessor.h"
 #include "tests/fenetre_aide.h"
+
+#include <iostream>
 
 namespace
 {
@@ -35,6 +38,109 @@ TEST_F (EnFenetre, LaCaptureEgaleLeRenduHorsEcran)
         fenetre::garder (rendu, "rendu");
     }
 }
+
+// The status line's latency in the window, opened before the host prepares
+// the plug-in (and then prepared with the window open) or after.
+const juce::Rectangle<int> zoneLigneStatut { 320, 698, 360, 30 };
+
+// A status line the editor can show, drawn by an in-process processor
+// prepared at that rate as the host prepares the plug-in (0: not prepared),
+// with the factor and the latency it reads.
+struct LigneStatut
+{
+    double frequence;
+    const char* facteur;
+    const char* latence;
+};
+const LigneStatut lignesStatut[] = { { 0.0, "16", "2,2" }, { 44100.0, "16", "2,4" }, { 96000.0, "8", "1,1" },
+                                     { 192000.0, "4", "0,5" } };
+
+std::vector<fenetre::Vue> vuesLignesStatut()
+{
+    std::vector<fenetre::Vue> vues;
+    for (const auto& l : lignesStatut)
+    {
+        ConsoleProcessor p;
+        if (l.frequence > 0.0)
+        {
+            p.setRateAndBufferSizeDetails (l.frequence, 512);
+            p.prepareToPlay (l.frequence, 512);
+        }
+        const auto texte = texteLigneStatut (p);
+        EXPECT_TRUE (texte.contains (juce::String::charToString (0xd7) + l.facteur + " ")) << texte;
+        EXPECT_TRUE (texte.contains ("latence " + juce::String (l.latence) + " ms")) << texte;
+        vues.push_back ({ zoneLigneStatut, fenetre::rendre (p).getClippedImage (zoneLigneStatut) });
+    }
+    return vues;
+}
+
+// The line the window shows, read within 3 s: the index in lignesStatut of
+// the expected one once it shows, or what it shows at the end (-1: none).
+int lireLigneStatut (fenetre::Hote& hote, const std::vector<fenetre::Vue>& vues, int attendue, const juce::String& nom)
+{
+    int lue = -1;
+    juce::Image capture;
+    for (const auto fin = juce::Time::getMillisecondCounterHiRes() + 3000.0;
+         lue != attendue && juce::Time::getMillisecondCounterHiRes() < fin;)
+    {
+        capture = fenetre::capturer (hote, nom);
+        lue = fenetre::reconnaitre (capture, vues);
+        if (lue != attendue)
+            juce::Thread::sleep (100);
+    }
+    if (lue != attendue)
+        fenetre::garder (capture, nom);
+    return lue;
+}
+
+struct Ouverture
+{
+    const char* nom;
+    const char* frequence;
+    bool avantPreparation;
+    int avant, apres;   // indices in lignesStatut: before and after the preparation
+};
+
+class EnFenetreLatence : public EnFenetre, public testing::WithParamInterface<Ouverture>
+{
+};
+
+TEST_P (EnFenetreLatence, LaLigneDeStatutDitLaLatenceDeLaChaine)
+{
+    const auto& o = GetParam();
+    const auto vues = vuesLignesStatut();
+    const auto texte = [] (int i) { return i < 0 ? juce::String ("nothing known")
+                                                 : juce::String ("x") + lignesStatut[i].facteur + ", latence " + lignesStatut[i].latence + " ms"; };
+    juce::StringArray arguments { "--frequence", o.frequence };
+    if (o.avantPreparation)
+        arguments.add ("--sans-audio");
+    auto hote = fenetre::ouvrir (arguments);
+    ASSERT_NE (hote, nullptr);
+
+    const int avant = lireLigneStatut (*hote, vues, o.avant, juce::String (o.nom) + "-avant");
+    EXPECT_EQ (avant, o.avant) << "the window reads " << texte (avant);
+    std::cout << o.frequence << " Hz, window opened " << (o.avantPreparation ? "before" : "after")
+              << " the preparation: " << texte (avant) << std::endl;
+    if (o.avantPreparation)
+    {
+        hote->envoyer ("jouer");
+        ASSERT_TRUE (hote->attendre ("prepared").has_value()) << hote->sortie();
+        const int apres = lireLigneStatut (*hote, vues, o.apres, juce::String (o.nom) + "-apres");
+        EXPECT_EQ (apres, o.apres) << "the window reads " << texte (apres);
+        std::cout << "  then prepared with the window open: " << texte (apres) << std::endl;
+    }
+    EXPECT_EQ (hote->fermer(), 0) << hote->sortie();
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Latence, EnFenetreLatence,
+    testing::Values (Ouverture { "AvantLaPreparationA44100", "44100", true, 0, 1 },
+                     Ouverture { "AvantLaPreparationA96000", "96000", true, 0, 2 },
+                     Ouverture { "ApresLaPreparationA48000", "48000", false, 0, 0 },
+                     Ouverture { "ApresLaPreparationA44100", "44100", false, 1, 1 },
+                     Ouverture { "ApresLaPreparationA96000", "96000", false, 2, 2 },
+                     Ouverture { "ApresLaPreparationA192000", "192000", false, 3, 3 }),
+    [] (const testing::TestParamInfo<Ouverture>& i) { return std::string (i.param.nom); });
 
 // What the framework's assertions, its leak detector and the address
 // sanitizer print. The diagnostic build (tools/fuzz.sh) keeps the assertions

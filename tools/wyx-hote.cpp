@@ -14,8 +14,9 @@
 // Window options: --signal (played, looped, from the start), --piste (track
 // name given to the plug-in), --duree (seconds before closing, else until the
 // window is closed), --capture (screenshot just before closing), --instances n,
-// --cycles n (the editor opened and closed n times first), --sans-audio (never
-// prepared nor played), --fermer-a-l-envers (last window closed first).
+// --cycles n (the editor opened and closed n times first), --sans-audio (opened
+// before the plug-in is prepared: neither prepared nor played until the first
+// "jouer"), --fermer-a-l-envers (last window closed first).
 
 #include "tools/hote/Arrangements.h"
 #include "tools/hote/Fabrique.h"

@@ -31,6 +31,12 @@ void ConsoleEditor::Bouton::Curseur::mouseDoubleClick (const juce::MouseEvent& e
     juce::Slider::mouseDoubleClick (e);
 }
 
+juce::String ConsoleEditor::Bouton::Curseur::getTooltip()
+{
+    auto* bouton = findParentComponentOfClass<Bouton>();
+    return bouton != nullptr ? bouton->getTooltip() : juce::String();
+}
+
 ConsoleEditor::Bouton::Bouton (juce::AudioProcessorValueTreeState& arbre, const juce::String& identifiant, float r,
                                float cx, std::function<juce::String (double)> texte, std::vector<Graduation> echelle,
                                double pas, double neutre)

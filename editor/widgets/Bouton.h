@@ -37,11 +37,14 @@ public:
 
     // The knob's slider. It knows whether a drag of its own is open, so
     // that a double click inside that drag resets the value within the
-    // drag's gesture instead of opening a second one.
+    // drag's gesture instead of opening a second one. Being what lies under
+    // the mouse, it is what the tooltip window asks for a help text: it
+    // answers with its knob's.
     class Curseur : public juce::Slider
     {
     public:
         void mouseDoubleClick (const juce::MouseEvent& e) override;
+        juce::String getTooltip() override;
         bool glisse() const { return glissements > 0; }
 
     private:

@@ -39,10 +39,13 @@ bool preparer (Instance& i, const OptionsFenetre& o, const Dire& dire)
             dire ("unknown parameter: " + cle);
             return false;
         }
+    return true;
+}
 
-    if (o.sansAudio)
-        return true;
-
+// Prepares the plug-in for playback and starts its audio thread, playing the
+// signal or silence.
+bool lancerLecture (Instance& i, const OptionsFenetre& o, bool joue, const Dire& dire)
+{
     juce::AudioBuffer<float> signal;
     if (! signaux::generer (o.signal.isEmpty() ? "sinus:1000:-12:2" : o.signal, o.frequence, o.canaux, signal))
     {
@@ -52,8 +55,8 @@ bool preparer (Instance& i, const OptionsFenetre& o, const Dire& dire)
     if (! i.hote->preparer (o.frequence, o.bloc, o.canaux))
         return false;
 
-    i.lecture = std::make_unique<Lecture> (plugin, signal, o.bloc);
-    i.lecture->jouer (o.signal.isNotEmpty());
+    i.lecture = std::make_unique<Lecture> (*i.hote->instance, signal, o.bloc);
+    i.lecture->jouer (joue);
     i.lecture->demarrer();
     return true;
 }
@@ -83,7 +86,7 @@ public:
             }
         }
         for (auto& i : instances)
-            if (! preparer (i, options, dire))
+            if (! preparer (i, options, dire) || (! options.sansAudio && ! lancerLecture (i, options, options.signal.isNotEmpty(), dire)))
                 return 1;
 
         for (int c = 1; c <= options.cycles; ++c)
@@ -170,6 +173,20 @@ private:
             const auto numero = reste.fromLastOccurrenceOf (" ", false, false);
             const bool avecNumero = reste.containsChar (' ') && numero.containsOnly ("0123456789");
             capturer (avecNumero ? reste.upToLastOccurrenceOf (" ", false, false) : reste, avecNumero ? numero.getIntValue() : 0);
+        }
+        else if (mot == "jouer" && premier.lecture == nullptr)
+        {
+            // Opened before playback: the plug-ins are prepared now, with
+            // their windows open, as a host does when playback starts.
+            for (auto& i : instances)
+                if (! lancerLecture (i, options, true, dire))
+                {
+                    code = 1;
+                    fin = true;
+                    return;
+                }
+            dire ("prepared");
+            dire ("playing");
         }
         else if ((mot == "jouer" || mot == "arreter") && premier.lecture != nullptr)
         {

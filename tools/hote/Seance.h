@@ -18,7 +18,9 @@ struct OptionsFenetre
 // with the host playing meanwhile, and answers the commands read from the
 // standard input:
 //   capture <file.png> [instance]  screenshot of an editor from the X server
-//   jouer | arreter                play the signal or silence
+//   jouer | arreter                play the signal or silence; opened with
+//                                  sansAudio, the first jouer prepares the
+//                                  plug-ins first ("prepared")
 //   regler <id>=<valeur>           set a parameter as one gesture
 //   piste <nom>                    give the track a new name
 //   fermer                         close everything and quit
