@@ -64,6 +64,11 @@ JeuInstructions jeuEnUsage()
     return jeuChoisi;
 }
 
+const char* nomJeu (JeuInstructions jeu)
+{
+    return jeu == JeuInstructions::avx512 ? "avx512" : (jeu == JeuInstructions::avx2 ? "avx2" : "base");
+}
+
 bool choisirJeu (JeuInstructions jeu)
 {
     if (! jeuDisponible (jeu))

@@ -48,6 +48,9 @@ const Noyaux& noyaux();
 bool jeuDisponible (JeuInstructions jeu);
 JeuInstructions jeuEnUsage();
 
+// The set's name as the enumeration has it: "base", "avx2" or "avx512".
+const char* nomJeu (JeuInstructions jeu);
+
 // Uses the kernels of `jeu` from now on; false, and nothing changes, when
 // the processor lacks it.
 bool choisirJeu (JeuInstructions jeu);
