@@ -27,8 +27,8 @@
 // chain and for the reference, rapport = reference time / chain time
 // (above 1: the chain is cheaper), and horloge and horlogeReference, the
 // core's clock in GHz right after each phase. The label names the chain's
-// kernels (WYX_NOYAUX=base, avx2 or avx512 forces a set); the processor's
-// name heads the report.
+// kernels, those the plug-in would time and choose (WYX_NOYAUX=base, avx2,
+// avx512 or avx512-256 forces a set); the processor's name heads the report.
 //   Tranche_StereoUneSeconde/<rate>: the chain at each oversampling factor.
 //   Tranche_Blocs/<block size>: the same at 48 kHz for other host block
 //     sizes, so that the cost of each call and piece shows.
@@ -122,12 +122,16 @@ struct DeuxPhases
     }
 };
 
-// The kernels the strip uses, those of WYX_NOYAUX when it names a set the
-// processor has ("base", "avx2", "avx512"), and the benchmark's label.
+// The kernels the strip uses: those the plug-in times and chooses, or those
+// of WYX_NOYAUX when it names a set the processor has ("base", "avx2",
+// "avx512", "avx512-256"); the benchmark's label names them.
 void choisirNoyaux (benchmark::State& etat)
 {
-    if (const char* nom = std::getenv ("WYX_NOYAUX"))
-        for (const auto jeu : { JeuInstructions::base, JeuInstructions::avx2, JeuInstructions::avx512 })
+    const char* nom = std::getenv ("WYX_NOYAUX");
+    if (nom == nullptr)
+        choisirJeuUneFois();
+    else
+        for (const auto jeu : tousLesJeux)
             if (std::strcmp (nom, nomJeu (jeu)) == 0 && ! choisirJeu (jeu))
                 etat.SkipWithError ("the processor lacks the kernels WYX_NOYAUX names");
     etat.SetLabel (std::string ("kernels ") + nomJeu (jeuEnUsage()));

@@ -170,21 +170,24 @@ void Tranche::energiesEnChaine (int n, double* reference, double* traite)
 
 // The loops built for each processor (tranche/Noyaux.h). The pipeline
 // pays where its states stay in registers: for one channel with AVX2 and
-// AVX-512 (vectors of four lanes), for two with AVX-512 only (vectors of
-// eight); and on pieces of more than 12 samples, as its first and last
-// rounds and the loading of its vectors cost about as much as a dozen
-// samples one at a time. The rest goes one sample at a time.
+// AVX-512 (vectors of four lanes), for two with AVX-512's 32 registers only
+// (vectors of eight, or of four on 256-bit vectors); and on pieces of more
+// than 12 samples, as its first and last rounds and the loading of its
+// vectors cost about as much as a dozen samples one at a time. The rest goes
+// one sample at a time.
 namespace
 {
 constexpr int plusLongueCourte = 12;
 } // namespace
 
-WYX_TROIS_FORMES (energiesMono, (Tranche& t, int n, double* r, double* p), (t.energiesParEchantillon<double, Paire> (n, r, p)),
-                  (n > plusLongueCourte ? t.energiesEnChaine<double, 4> (n, r, p)
-                                        : t.energiesParEchantillon<double, Paire> (n, r, p)))
+WYX_FORMES_LARGES (energiesMono, (Tranche& t, int n, double* r, double* p), (t.energiesParEchantillon<double, Paire> (n, r, p)),
+                   (n > plusLongueCourte ? t.energiesEnChaine<double, 4> (n, r, p)
+                                         : t.energiesParEchantillon<double, Paire> (n, r, p)))
 WYX_FORMES (energiesStereo, (Tranche& t, int n, double* r, double* p), (t.energiesParEchantillon<Paire, DeuxPaires> (n, r, p)),
             (t.energiesParEchantillon<Paire, Quadruple> (n, r, p)),
             (n > plusLongueCourte ? t.energiesEnChaine<Paire, 8> (n, r, p)
+                                  : t.energiesParEchantillon<Paire, Quadruple> (n, r, p)),
+            (n > plusLongueCourte ? t.energiesEnChaine<Paire, 4> (n, r, p)
                                   : t.energiesParEchantillon<Paire, Quadruple> (n, r, p)))
 
 // The make-up gain in dB of each host sample of the piece (the correction

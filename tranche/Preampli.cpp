@@ -272,8 +272,9 @@ void Tranche::traiterPreampli (int nbHote)
 }
 
 // The loop built for each processor (tranche/Noyaux.h).
-WYX_TROIS_FORMES (preampliMono, (Tranche& t, int nbHote), (t.traiterPreampli<double, Paire, DeuxPaires> (nbHote)),
-                  (t.traiterPreampli<double, Paire, Quadruple> (nbHote)))
+WYX_FORMES_LARGES (preampliMono, (Tranche& t, int nbHote), (t.traiterPreampli<double, Paire, DeuxPaires> (nbHote)),
+                   (t.traiterPreampli<double, Paire, Quadruple> (nbHote)))
 WYX_FORMES (preampliStereo, (Tranche& t, int nbHote), (t.traiterPreampli<Paire, DeuxPaires, DeuxPaires> (nbHote)),
             (t.traiterPreampli<Paire, Quadruple, Deux<Quadruple>> (nbHote)),
+            (t.traiterPreampli<Paire, Quadruple, Octuple> (nbHote)),
             (t.traiterPreampli<Paire, Quadruple, Octuple> (nbHote)))
