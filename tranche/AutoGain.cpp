@@ -146,14 +146,15 @@ void Tranche::energiesParEchantillon (int n, double* reference, double* traite)
 }
 
 // The same energies through the filters run as a pipeline
-// (tranche/ChainePonderee.h) in vectors of L lanes: each round of the loop
+// (tranche/ChainePonderee.h), the equaliser's sections in vectors of LS
+// lanes and the weighting's biquads in vectors of L: each round of the loop
 // takes every filter one sample further, each on its own sample, so that
 // the rounds overlap instead of waiting on each other.
-template <typename V, int L>
+template <typename V, int LS, int L>
 void Tranche::energiesEnChaine (int n, double* reference, double* traite)
 {
     EqualiseurReference<V> egaliseur (bancsReference, etatsReference);
-    FiltresChaine<V, L> filtres;
+    FiltresChaine<V, LS, L> filtres;
     filtres.chargerBanc (egaliseur.banc, egaliseur.etat, bancsReference);
     const Biquad* sections[4] = { &passeBasPonderation[0], &passeBasPonderation[1], &preFiltre, &filtreRlb };
     filtres.chargerPonderation (sections, etatsPonderation);
@@ -171,23 +172,24 @@ void Tranche::energiesEnChaine (int n, double* reference, double* traite)
 // The loops built for each processor (tranche/Noyaux.h). The pipeline
 // pays where its states stay in registers: for one channel with AVX2 and
 // AVX-512 (vectors of four lanes), for two with AVX-512's 32 registers only
-// (vectors of eight, or of four on 256-bit vectors); and on pieces of more
-// than 12 samples, as its first and last rounds and the loading of its
-// vectors cost about as much as a dozen samples one at a time. The rest goes
-// one sample at a time.
+// (vectors of eight, or on 256-bit vectors the equaliser's four lanes with
+// the weighting's eight, which come sparse enough to leave the clock as it
+// is); and on pieces of more than 12 samples, as its first and last rounds
+// and the loading of its vectors cost about as much as a dozen samples one
+// at a time. The rest goes one sample at a time.
 namespace
 {
 constexpr int plusLongueCourte = 12;
 } // namespace
 
 WYX_FORMES_LARGES (energiesMono, (Tranche& t, int n, double* r, double* p), (t.energiesParEchantillon<double, Paire> (n, r, p)),
-                   (n > plusLongueCourte ? t.energiesEnChaine<double, 4> (n, r, p)
+                   (n > plusLongueCourte ? t.energiesEnChaine<double, 4, 4> (n, r, p)
                                          : t.energiesParEchantillon<double, Paire> (n, r, p)))
 WYX_FORMES (energiesStereo, (Tranche& t, int n, double* r, double* p), (t.energiesParEchantillon<Paire, DeuxPaires> (n, r, p)),
             (t.energiesParEchantillon<Paire, Quadruple> (n, r, p)),
-            (n > plusLongueCourte ? t.energiesEnChaine<Paire, 8> (n, r, p)
+            (n > plusLongueCourte ? t.energiesEnChaine<Paire, 8, 8> (n, r, p)
                                   : t.energiesParEchantillon<Paire, Quadruple> (n, r, p)),
-            (n > plusLongueCourte ? t.energiesEnChaine<Paire, 4> (n, r, p)
+            (n > plusLongueCourte ? t.energiesEnChaine<Paire, 4, 8> (n, r, p)
                                   : t.energiesParEchantillon<Paire, Quadruple> (n, r, p)))
 
 // The make-up gain in dB of each host sample of the piece (the correction

@@ -15,10 +15,10 @@ enum class JeuInstructions
     base,   // x86-64 with SSE2
     avx2,
     avx512, // AVX-512 F and VL, with AVX2
-    // The same instructions and 32 registers on 256-bit vectors, but for
-    // the preamplifier's amplifier (a 512-bit vector every four top-rate
-    // samples, between long chains): cores that lower their clock while
-    // 512-bit operations come thick keep it.
+    // The same instructions and 32 registers on 256-bit vectors, so that
+    // cores that lower their clock while 512-bit operations come thick keep
+    // it; 512-bit vectors only where they come sparse, between long chains:
+    // the preamplifier's amplifier and the auto gain's weighting.
     avx512_256,
 };
 
