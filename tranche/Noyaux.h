@@ -65,8 +65,8 @@ const char* nomJeu (JeuInstructions jeu);
 bool choisirJeu (JeuInstructions jeu);
 
 // Times the sets the processor has on the strip and uses the fastest, which
-// it returns (tranche/ChoixNoyaux.cpp): a few milliseconds, off the audio
-// thread. choisirJeuUneFois does it at its first call in the process only.
+// it returns (tranche/ChoixNoyaux.cpp): about 30 ms, off the audio thread.
+// choisirJeuUneFois does it at its first call in the process only.
 JeuInstructions choisirJeuLePlusRapide();
 void choisirJeuUneFois();
 
