@@ -11,6 +11,8 @@ TEST (TrancheNoyaux, LeChoixParLaMesurePrendUnJeuDuProcesseur)
     EXPECT_TRUE (jeuDisponible (choisi));
     EXPECT_EQ (jeuEnUsage(), choisi);
     if (jeuDisponible (JeuInstructions::avx2))
+    {
         EXPECT_NE (choisi, JeuInstructions::base);
+    }
     EXPECT_TRUE (choisirJeu (enUsage));
 }

@@ -213,7 +213,7 @@ void Tranche::gainsAutomatiques (int n, int nc, double* appoints)
     const bool corrige = rampeActif.cible > 0.5 && ! modeMesure;
     double ciblesCorrection[32];
     bool mesurables[32];
-    double reference = energieReference, sortie = energieSortie, brute = correctionBrute;
+    double lisseeReference = energieReference, lisseeSortie = energieSortie, brute = correctionBrute;
 
     // The loudness of each path, smoothed sample by sample, and the
     // correction it asks for.
@@ -222,10 +222,10 @@ void Tranche::gainsAutomatiques (int n, int nc, double* appoints)
         double rapports[32];
         for (int i = debut; i < fin; ++i)
         {
-            reference += (R[i] / nc - reference) * coefEnergies;
-            sortie += (P[i] / nc - sortie) * coefEnergies;
-            mesurables[i] = reference > 1e-8 && sortie > 1e-30;
-            rapports[i] = mesurables[i] ? reference / sortie : 1.0;
+            lisseeReference += (R[i] / nc - lisseeReference) * coefEnergies;
+            lisseeSortie += (P[i] / nc - lisseeSortie) * coefEnergies;
+            mesurables[i] = lisseeReference > 1e-8 && lisseeSortie > 1e-30;
+            rapports[i] = mesurables[i] ? lisseeReference / lisseeSortie : 1.0;
         }
         if (! corrige)
             return;
@@ -259,8 +259,8 @@ void Tranche::gainsAutomatiques (int n, int nc, double* appoints)
             corriger (debut - partie, std::min (debut, n));
     }
 
-    energieReference = reference;
-    energieSortie = sortie;
+    energieReference = lisseeReference;
+    energieSortie = lisseeSortie;
     correctionBrute = brute;
     correction = brute * poidsActif[n];
     gainApplique = appoints[n - 1];

@@ -136,7 +136,7 @@ void Tranche::traiterPreampli (int nbHote)
 
     // The input gain of block b's samples, then the 8 Hz high-pass and the
     // transformer on its sample m.
-    alignas (64) double x[lanesBloc];
+    alignas (64) double entreeBloc[lanesBloc];
     const auto entrees = [&] (int b)
     {
         const int j = b >> decalage;
@@ -144,12 +144,12 @@ void Tranche::traiterPreampli (int nbHote)
         for (int k = 0; k < L; k += LQ)
         {
             const Q g = Q (gainEntree[j]) + (Q (gainEntree[j + 1]) - Q (gainEntree[j])) * Q::charger (fractions + l + k);
-            (g * lireEchantillons<nc> (s0, s1, b * B + k / nc, Q {})).ranger (x + k);
+            (g * lireEchantillons<nc> (s0, s1, b * B + k / nc, Q {})).ranger (entreeBloc + k);
         }
     };
     const auto transformer = [&] (int b, int m)
     {
-        const V xm = lireVoies (x + m * nc, V {});
+        const V xm = lireVoies (entreeBloc + m * nc, V {});
         V bp, lp;
         etapeSvf (hpA1, hpA2, hpA3, hp8[0], hp8[1], xm, bp, lp);
         const V h = xm - kHp * bp - lp;
