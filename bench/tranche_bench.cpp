@@ -1,24 +1,34 @@
+#include "bench/Horloge.h"
+#include "bench/Processeur.h"
 #include "bench/TempsProcesseur.h"
 #include "processor/ConsoleProcessor.h"
 #include "tools/hote/HoteVst3.h"
+#include "tranche/Noyaux.h"
 #include "tranche/Tranche.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_dsp/juce_dsp.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 #include <vector>
 
 // Cost of one stereo chain per second of audio, against the usual way of
 // building an oversampled saturator: the framework's polyphase IIR
 // oversampling at the same factor, up and down, around std::tanh per sample.
-// Both run in every iteration on the same signal, in turns of at least 512
-// samples of host blocks (of 512 samples unless said otherwise), timed in
-// the thread's own processor time so that other load on the machine counts
-// as little as possible.
+// Both run in every iteration on the same signal in host blocks (of 512
+// samples unless said otherwise), each in a phase of its own after 5 ms of
+// scalar work, in turns, the reference first every other time, timed in the
+// thread's own processor time so that other load on the machine counts as
+// little as possible.
 // Counters: tempsReel (seconds of audio per second of computing) for the
-// chain and for the reference, and rapport = reference time / chain time
-// (above 1: the chain is cheaper).
+// chain and for the reference, rapport = reference time / chain time
+// (above 1: the chain is cheaper), and horloge and horlogeReference, the
+// core's clock in GHz right after each phase. The label names the chain's
+// kernels, those the plug-in would time and choose (WYX_NOYAUX=base, avx2,
+// avx512 or avx512-256 forces a set); the processor's name heads the report.
 //   Tranche_StereoUneSeconde/<rate>: the chain at each oversampling factor.
 //   Tranche_Blocs/<block size>: the same at 48 kHz for other host block
 //     sizes, so that the cost of each call and piece shows.
@@ -39,44 +49,96 @@ std::vector<float> signalEssai (double frequence, int n, int canal)
     return s;
 }
 
-// Runs both on the same second of audio, in turns of the host's blocks
-// covering at least `parTour` samples, so that both see the same conditions
-// and the clock's own cost (a system call) stays small beside the turn's,
-// even for blocks of one sample; adds their processor times.
-template <typename TraitementA, typename TraitementB>
-void chronometrer (const std::vector<float> (&entree)[2], int tailleBloc, std::vector<float> (&travailA)[2],
-                   std::vector<float> (&travailB)[2], TraitementA&& a, TraitementB&& b, double& tempsA, double& tempsB)
+// What one phase took: the thread's processor time, and the clock in GHz
+// that it left the core at.
+struct Phase
 {
-    constexpr int parTour = 512;
+    double temps = 0.0;
+    double horloge = 0.0;
+};
+
+// One timed phase: the whole second through `traitement` in the host's
+// blocks, timed as one, after at least 5 ms of scalar work so that it starts
+// at the clock scalar code runs at, whatever ran before it; then the clock
+// probe.
+template <typename Traitement>
+Phase phase (const std::vector<float> (&entree)[2], int tailleBloc, std::vector<float> (&travail)[2], Traitement&& traitement)
+{
     for (int c = 0; c < 2; ++c)
-    {
-        travailA[c] = entree[c];
-        travailB[c] = entree[c];
-    }
+        travail[c] = entree[c];
     const int n = (int) entree[0].size();
-    const int tour = std::max (parTour / tailleBloc, 1) * tailleBloc;
-    const auto blocs = [&] (std::vector<float> (&travail)[2], int debut, auto&& traitement)
+    travailScalaire (0.005);
+    const double t0 = tempsProcesseur();
+    for (int i = 0; i < n; i += tailleBloc)
     {
-        for (int i = debut; i < std::min (debut + tour, n); i += tailleBloc)
-        {
-            float* canaux[2] = { travail[0].data() + i, travail[1].data() + i };
-            traitement (canaux, std::min (tailleBloc, n - i));
-        }
-    };
-    for (int debut = 0; debut < n; debut += tour)
-    {
-        const double t0 = tempsProcesseur();
-        blocs (travailA, debut, a);
-        const double t1 = tempsProcesseur();
-        blocs (travailB, debut, b);
-        const double t2 = tempsProcesseur();
-        tempsA += t1 - t0;
-        tempsB += t2 - t1;
+        float* canaux[2] = { travail[0].data() + i, travail[1].data() + i };
+        traitement (canaux, std::min (tailleBloc, n - i));
     }
-    benchmark::DoNotOptimize (travailA[0].data());
-    benchmark::DoNotOptimize (travailB[0].data());
+    const double t1 = tempsProcesseur();
+    const double horloge = sonderHorloge();
+    benchmark::DoNotOptimize (travail[0].data());
     benchmark::ClobberMemory();
+    return { t1 - t0, horloge };
 }
+
+// Two ways of processing the same second of audio, measured in separate
+// phases that take turns, B first at every other iteration, so that neither
+// runs at a clock the other left (AVX-512 code slows some cores down for
+// about a millisecond after it); the sums of their phases.
+struct DeuxPhases
+{
+    Phase a, b;
+    int nombre = 0;
+    std::vector<float> travailA[2], travailB[2];
+
+    // Runs both once; returns A's time.
+    template <typename TraitementA, typename TraitementB>
+    double mesurer (const std::vector<float> (&entree)[2], int tailleBloc, TraitementA&& traiterA, TraitementB&& traiterB)
+    {
+        Phase pa, pb;
+        if (nombre % 2 == 0)
+        {
+            pa = phase (entree, tailleBloc, travailA, traiterA);
+            pb = phase (entree, tailleBloc, travailB, traiterB);
+        }
+        else
+        {
+            pb = phase (entree, tailleBloc, travailB, traiterB);
+            pa = phase (entree, tailleBloc, travailA, traiterA);
+        }
+        a.temps += pa.temps;
+        a.horloge += pa.horloge;
+        b.temps += pb.temps;
+        b.horloge += pb.horloge;
+        ++nombre;
+        return pa.temps;
+    }
+
+    // The mean clocks of A's and B's phases as counters.
+    void horloges (benchmark::State& etat, const char* nomA, const char* nomB) const
+    {
+        etat.counters[nomA] = a.horloge / nombre;
+        etat.counters[nomB] = b.horloge / nombre;
+    }
+};
+
+// The kernels the strip uses: those the plug-in times and chooses, or those
+// of WYX_NOYAUX when it names a set the processor has ("base", "avx2",
+// "avx512", "avx512-256"); the benchmark's label names them.
+void choisirNoyaux (benchmark::State& etat)
+{
+    const char* nom = std::getenv ("WYX_NOYAUX");
+    if (nom == nullptr)
+        choisirJeuUneFois();
+    else
+        for (const auto jeu : tousLesJeux)
+            if (std::strcmp (nom, nomJeu (jeu)) == 0 && ! choisirJeu (jeu))
+                etat.SkipWithError ("the processor lacks the kernels WYX_NOYAUX names");
+    etat.SetLabel (std::string ("kernels ") + nomJeu (jeuEnUsage()));
+}
+
+// The processor's name at the head of the report.
+const bool processeurNomme = (benchmark::AddCustomContext ("processor", descriptionProcesseur()), true);
 
 Reglages reglagesEssai()
 {
@@ -92,6 +154,7 @@ Reglages reglagesEssai()
 // The chain against the reference at this rate and host block size.
 void mesurerContreReference (benchmark::State& etat, double frequence, int tailleBloc)
 {
+    choisirNoyaux (etat);
     const int n = (int) frequence;
 
     Tranche tranche;
@@ -104,13 +167,11 @@ void mesurerContreReference (benchmark::State& etat, double frequence, int taill
     reference.initProcessing ((size_t) tailleBloc);
 
     const std::vector<float> entree[2] = { signalEssai (frequence, n, 0), signalEssai (frequence, n, 1) };
-    std::vector<float> travailA[2], travailB[2];
-    double tempsTranche = 0.0, tempsReference = 0.0;
+    DeuxPhases phases;
 
     for (auto _ : etat)
     {
-        double t = 0.0;
-        chronometrer (entree, tailleBloc, travailA, travailB, [&] (float* const* canaux, int m)
+        etat.SetIterationTime (phases.mesurer (entree, tailleBloc, [&] (float* const* canaux, int m)
         {
             tranche.traiter (canaux, 2, m, reglages);
             tranche.energieCouleur = tranche.energieSignal = 0.0;
@@ -127,16 +188,15 @@ void mesurerContreReference (benchmark::State& etat, double frequence, int taill
             }
             juce::dsp::AudioBlock<float> sortie (canaux, 2, (size_t) m);
             reference.processSamplesDown (sortie);
-        }, t, tempsReference);
-        tempsTranche += t;
-        etat.SetIterationTime (t);
+        }));
     }
 
     const double iterations = (double) etat.iterations();
     etat.counters["facteur"] = tranche.facteur;
-    etat.counters["tempsReel"] = iterations / tempsTranche;
-    etat.counters["tempsReelReference"] = iterations / tempsReference;
-    etat.counters["rapport"] = tempsReference / tempsTranche;
+    etat.counters["tempsReel"] = iterations / phases.a.temps;
+    etat.counters["tempsReelReference"] = iterations / phases.b.temps;
+    etat.counters["rapport"] = phases.b.temps / phases.a.temps;
+    phases.horloges (etat, "horloge", "horlogeReference");
 }
 // A whole processBlock with the plug-in's default settings against the
 // chain alone given the same settings, both stereo in blocks of 512;
@@ -144,19 +204,18 @@ void mesurerContreReference (benchmark::State& etat, double frequence, int taill
 template <typename TraiterBloc>
 void mesurerContreTranche (benchmark::State& etat, double frequence, const Reglages& reglages, TraiterBloc&& traiterBloc)
 {
+    choisirNoyaux (etat);
     const int n = (int) frequence;
     constexpr int tailleBloc = 512;
     Tranche tranche;
     tranche.preparer (frequence, tailleBloc, 2, 0);
 
     const std::vector<float> entree[2] = { signalEssai (frequence, n, 0), signalEssai (frequence, n, 1) };
-    std::vector<float> travailA[2], travailB[2];
-    double tempsProcessBlock = 0.0, tempsTranche = 0.0;
+    DeuxPhases phases;
 
     for (auto _ : etat)
     {
-        double t = 0.0;
-        chronometrer (entree, tailleBloc, travailA, travailB, [&] (float* const* canaux, int m)
+        etat.SetIterationTime (phases.mesurer (entree, tailleBloc, [&] (float* const* canaux, int m)
         {
             juce::AudioBuffer<float> tampon (canaux, 2, m);
             traiterBloc (tampon);
@@ -165,15 +224,14 @@ void mesurerContreTranche (benchmark::State& etat, double frequence, const Regla
         {
             tranche.traiter (canaux, 2, m, reglages);
             tranche.energieCouleur = tranche.energieSignal = 0.0;
-        }, t, tempsTranche);
-        tempsProcessBlock += t;
-        etat.SetIterationTime (t);
+        }));
     }
 
     const double iterations = (double) etat.iterations();
-    etat.counters["tempsReel"] = iterations / tempsProcessBlock;
-    etat.counters["tempsReelTranche"] = iterations / tempsTranche;
-    etat.counters["partTranche"] = tempsTranche / tempsProcessBlock;
+    etat.counters["tempsReel"] = iterations / phases.a.temps;
+    etat.counters["tempsReelTranche"] = iterations / phases.b.temps;
+    etat.counters["partTranche"] = phases.b.temps / phases.a.temps;
+    phases.horloges (etat, "horloge", "horlogeTranche");
 }
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "autoreglage/Calcul.h"
 #include "editor/ConsoleEditor.h"
 #include "processor/FilMesures.h"
+#include "tranche/Noyaux.h"
 
 #include <cmath>
 
@@ -58,6 +59,8 @@ void ConsoleProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamp
 {
     const int nCh = juce::jlimit (1, 2, getMainBusNumInputChannels());
 
+    // The strip's kernels, timed on this core at the first preparation.
+    choisirJeuUneFois();
     tranche.preparer (sampleRate, juce::jmax (maximumExpectedSamplesPerBlock, 32), nCh, 0);
     setLatencySamples (tranche.latence);
 

@@ -203,7 +203,6 @@ void comparerDeuxFois (const SceneDeuxFois& scene, int nc, CasVus& vus)
     for (int i = 3000; i < 3400; ++i)
         signal[0][(size_t) i] = signal[1][(size_t) i] = 0.0f;
 
-    const JeuInstructions jeux[] = { JeuInstructions::base, JeuInstructions::avx2, JeuInstructions::avx512 };
     const JeuInstructions enUsage = jeuEnUsage();
     int longueur = 1;
     for (int i = 0; i < total;)
@@ -231,7 +230,7 @@ void comparerDeuxFois (const SceneDeuxFois& scene, int nc, CasVus& vus)
             deuxFoisParEchantillon<double> (t, n, phase, e);
         attendu.prendre (t, e);
 
-        for (const auto jeu : jeux)
+        for (const auto jeu : tousLesJeux)
         {
             if (! choisirJeu (jeu))
                 continue;

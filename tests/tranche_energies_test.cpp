@@ -118,7 +118,8 @@ struct NoyauxEnergies
 };
 constexpr NoyauxEnergies noyauxBase { JeuInstructions::base, { energiesMonoBase, energiesStereoBase } };
 constexpr NoyauxEnergies noyauxLarges[] = { { JeuInstructions::avx2, { energiesMonoAvx2, energiesStereoAvx2 } },
-                                            { JeuInstructions::avx512, { energiesMonoAvx512, energiesStereoAvx512 } } };
+                                            { JeuInstructions::avx512, { energiesMonoAvx512, energiesStereoAvx512 } },
+                                            { JeuInstructions::avx512_256, { energiesMonoAvx512_256, energiesStereoAvx512_256 } } };
 } // namespace
 
 TEST (TrancheEnergies, ChaqueNoyauDonneLesBitsDeLaBase)

@@ -113,7 +113,7 @@ TEST (EtageDemiBande, PolyphaseEgaleFormeDirecte)
                           { longueursLongues, 1200, 3.0e-30f }, { longueursCourtes, 300, 1.0e8f } };
 
     const JeuInstructions enUsage = jeuEnUsage();
-    for (const auto jeu : { JeuInstructions::base, JeuInstructions::avx2, JeuInstructions::avx512 })
+    for (const auto jeu : tousLesJeux)
     {
         if (! choisirJeu (jeu))
             continue;
@@ -168,7 +168,7 @@ TEST (EtageDemiBande, PolyphaseEgaleFormeDirecte)
 TEST (EtageDemiBande, RienApresLesSorties)
 {
     const JeuInstructions enUsage = jeuEnUsage();
-    for (const auto jeu : { JeuInstructions::base, JeuInstructions::avx2, JeuInstructions::avx512 })
+    for (const auto jeu : tousLesJeux)
     {
         if (! choisirJeu (jeu))
             continue;

@@ -226,7 +226,7 @@ TEST (Transcendantes, TableauxMemesBitsQueUnParUn)
 
     const auto memesBits = [] (double a, double b) { return std::memcmp (&a, &b, sizeof a) == 0; };
     const JeuInstructions enUsage = jeuEnUsage();
-    for (const auto jeu : { JeuInstructions::base, JeuInstructions::avx2, JeuInstructions::avx512 })
+    for (const auto jeu : tousLesJeux)
     {
         if (! choisirJeu (jeu))
             continue;

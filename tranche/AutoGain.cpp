@@ -146,14 +146,15 @@ void Tranche::energiesParEchantillon (int n, double* reference, double* traite)
 }
 
 // The same energies through the filters run as a pipeline
-// (tranche/ChainePonderee.h) in vectors of L lanes: each round of the loop
+// (tranche/ChainePonderee.h), the equaliser's sections in vectors of LS
+// lanes and the weighting's biquads in vectors of L: each round of the loop
 // takes every filter one sample further, each on its own sample, so that
 // the rounds overlap instead of waiting on each other.
-template <typename V, int L>
+template <typename V, int LS, int L>
 void Tranche::energiesEnChaine (int n, double* reference, double* traite)
 {
     EqualiseurReference<V> egaliseur (bancsReference, etatsReference);
-    FiltresChaine<V, L> filtres;
+    FiltresChaine<V, LS, L> filtres;
     filtres.chargerBanc (egaliseur.banc, egaliseur.etat, bancsReference);
     const Biquad* sections[4] = { &passeBasPonderation[0], &passeBasPonderation[1], &preFiltre, &filtreRlb };
     filtres.chargerPonderation (sections, etatsPonderation);
@@ -170,72 +171,97 @@ void Tranche::energiesEnChaine (int n, double* reference, double* traite)
 
 // The loops built for each processor (tranche/Noyaux.h). The pipeline
 // pays where its states stay in registers: for one channel with AVX2 and
-// AVX-512 (vectors of four lanes), for two with AVX-512 only (vectors of
-// eight); and on pieces of more than 12 samples, as its first and last
-// rounds and the loading of its vectors cost about as much as a dozen
-// samples one at a time. The rest goes one sample at a time.
+// AVX-512 (vectors of four lanes), for two with AVX-512's 32 registers only
+// (vectors of eight, or on 256-bit vectors the equaliser's four lanes with
+// the weighting's eight, which come sparse enough to leave the clock as it
+// is); and on pieces of more than 12 samples, as its first and last rounds
+// and the loading of its vectors cost about as much as a dozen samples one
+// at a time. The rest goes one sample at a time.
 namespace
 {
 constexpr int plusLongueCourte = 12;
 } // namespace
 
-WYX_TROIS_FORMES (energiesMono, (Tranche& t, int n, double* r, double* p), (t.energiesParEchantillon<double, Paire> (n, r, p)),
-                  (n > plusLongueCourte ? t.energiesEnChaine<double, 4> (n, r, p)
-                                        : t.energiesParEchantillon<double, Paire> (n, r, p)))
+WYX_FORMES_LARGES (energiesMono, (Tranche& t, int n, double* r, double* p), (t.energiesParEchantillon<double, Paire> (n, r, p)),
+                   (n > plusLongueCourte ? t.energiesEnChaine<double, 4, 4> (n, r, p)
+                                         : t.energiesParEchantillon<double, Paire> (n, r, p)))
 WYX_FORMES (energiesStereo, (Tranche& t, int n, double* r, double* p), (t.energiesParEchantillon<Paire, DeuxPaires> (n, r, p)),
             (t.energiesParEchantillon<Paire, Quadruple> (n, r, p)),
-            (n > plusLongueCourte ? t.energiesEnChaine<Paire, 8> (n, r, p)
+            (n > plusLongueCourte ? t.energiesEnChaine<Paire, 8, 8> (n, r, p)
+                                  : t.energiesParEchantillon<Paire, Quadruple> (n, r, p)),
+            (n > plusLongueCourte ? t.energiesEnChaine<Paire, 4, 8> (n, r, p)
                                   : t.energiesParEchantillon<Paire, Quadruple> (n, r, p)))
 
 // The make-up gain in dB of each host sample of the piece (the correction
 // with auto gain on, the drive with it off, faded out with the chain): the
 // loudness of the processed signal against that of the reference.
+//
+// Each sample's loudness smoothing and correction are two chains from one
+// sample to the next, with a logarithm between them: the piece goes in
+// parts of 8 samples, the correction a part behind the smoothing and the
+// logarithms, so that the processor overlaps the chains with each other and
+// with the logarithms; their values stay in registers meanwhile. Every
+// sample goes through the same operations in the same order as in one pass
+// over the piece.
 void Tranche::gainsAutomatiques (int n, int nc, double* appoints)
 {
     double R[32], P[32];
     noyaux().energies[nc - 1] (*this, n, R, P);
 
-    // The loudness of each path, smoothed sample by sample.
-    double references[32], sorties[32];
-    for (int i = 0; i < n; ++i)
-    {
-        energieReference += (R[i] / nc - energieReference) * coefEnergies;
-        energieSortie += (P[i] / nc - energieSortie) * coefEnergies;
-        references[i] = energieReference;
-        sorties[i] = energieSortie;
-    }
-
-    // The correction each sample aims at, worked out for all of them first,
-    // all the logarithms at once. Silence holds the correction where it was.
+    // The correction each sample aims at, all the logarithms of a part at
+    // once. Silence holds the correction where it was.
     const bool corrige = rampeActif.cible > 0.5 && ! modeMesure;
     double ciblesCorrection[32];
     bool mesurables[32];
-    if (corrige)
+    double lisseeReference = energieReference, lisseeSortie = energieSortie, brute = correctionBrute;
+
+    // The loudness of each path, smoothed sample by sample, and the
+    // correction it asks for.
+    const auto mesurer = [&] (int debut, int fin)
     {
         double rapports[32];
-        for (int i = 0; i < n; ++i)
+        for (int i = debut; i < fin; ++i)
         {
-            mesurables[i] = references[i] > 1e-8 && sorties[i] > 1e-30;
-            rapports[i] = mesurables[i] ? references[i] / sorties[i] : 1.0;
+            lisseeReference += (R[i] / nc - lisseeReference) * coefEnergies;
+            lisseeSortie += (P[i] / nc - lisseeSortie) * coefEnergies;
+            mesurables[i] = lisseeReference > 1e-8 && lisseeSortie > 1e-30;
+            rapports[i] = mesurables[i] ? lisseeReference / lisseeSortie : 1.0;
         }
-        double logarithmes[32];
-        noyaux().logarithmesDecimaux (rapports, logarithmes, n);
-        for (int i = 0; i < n; ++i)
-            ciblesCorrection[i] = mesurables[i] ? std::clamp (10.0 * logarithmes[i], -6.0, 12.0) : 0.0;
-    }
-
-    for (int i = 0; i < n; ++i)
-    {
         if (! corrige)
-            correctionBrute += (0.0 - correctionBrute) * coefCorrection;
-        else if (mesurables[i])
-            correctionBrute += (ciblesCorrection[i] - correctionBrute) * coefCorrection;
-        if (std::abs (correctionBrute) < 1e-9)
-            correctionBrute = 0.0;
+            return;
+        double logarithmes[32];
+        noyaux().logarithmesDecimaux (rapports + debut, logarithmes + debut, fin - debut);
+        for (int i = debut; i < fin; ++i)
+            ciblesCorrection[i] = mesurables[i] ? std::clamp (10.0 * logarithmes[i], -6.0, 12.0) : 0.0;
+    };
 
-        correction = correctionBrute * poidsActif[i + 1];
-        const double a = poidsAutoGain[i];
-        gainApplique = ((1.0 - a) * pousseeDb[i] + a * correctionBrute) * poidsActif[i + 1];
-        appoints[i] = gainApplique;
+    const auto corriger = [&] (int debut, int fin)
+    {
+        for (int i = debut; i < fin; ++i)
+        {
+            if (! corrige)
+                brute += (0.0 - brute) * coefCorrection;
+            else if (mesurables[i])
+                brute += (ciblesCorrection[i] - brute) * coefCorrection;
+            if (std::abs (brute) < 1e-9)
+                brute = 0.0;
+            const double a = poidsAutoGain[i];
+            appoints[i] = ((1.0 - a) * pousseeDb[i] + a * brute) * poidsActif[i + 1];
+        }
+    };
+
+    constexpr int partie = 8;
+    for (int debut = 0; debut < n + partie; debut += partie)
+    {
+        if (debut < n)
+            mesurer (debut, std::min (debut + partie, n));
+        if (debut > 0)
+            corriger (debut - partie, std::min (debut, n));
     }
+
+    energieReference = lisseeReference;
+    energieSortie = lisseeSortie;
+    correctionBrute = brute;
+    correction = brute * poidsActif[n];
+    gainApplique = appoints[n - 1];
 }

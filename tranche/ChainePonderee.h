@@ -21,8 +21,9 @@
 // overlap instead of waiting on each other.
 //
 // The three sections run side by side in groups of lanes (one lane per
-// channel) of vectors of L lanes, and so do the four biquads (each group:
-// the reference's channels, then the processed signal's); every lane does
+// channel) of vectors of LS lanes, and so do the four biquads in vectors of
+// L lanes (each group: the reference's channels, then the processed
+// signal's); every lane does
 // the arithmetic of its own filter on its own sample. Moving the outputs one
 // group up between rounds takes a shuffle, or nothing where a group fills
 // whole vectors. The first and last rounds of a piece run only the filters
@@ -260,14 +261,14 @@ struct EntreesChaine
 };
 
 // The filters' coefficients and states, and the previous round's outputs,
-// with vectors of L lanes: a value of its own, so that the loop keeps it in
-// registers.
-template <typename V, int L>
+// with vectors of LS lanes for the sections and of L for the biquads: a
+// value of its own, so that the loop keeps it in registers.
+template <typename V, int LS, int L>
 struct FiltresChaine
 {
     static constexpr int nc = nombreVoies<V>;
     static constexpr int profondeur = chaine::profondeur, avance = chaine::avance;
-    using Sections = EtageChaine<L, nc, 3>;
+    using Sections = EtageChaine<LS, nc, 3>;
     using Ponderation = EtageChaine<L, 2 * nc, 4>;
     using D = typename Sections::D;
     using E = typename Sections::E;
@@ -287,18 +288,19 @@ struct FiltresChaine
     // the rounds that check the lanes and moved past the others at once (a
     // vector of its own, not worked out from the lanes' delays, so that each
     // check stays a few vector operations).
-    E echantillonsSections[Sections::nb], echantillonsPonderation[Ponderation::nb];
+    E echantillonsSections[Sections::nb];
+    typename Ponderation::E echantillonsPonderation[Ponderation::nb];
 
     // Each lane's sample in the first round: minus its delay, `retard` for
     // the first group and `ecart` more for each next one.
     template <typename Etage>
-    static void initialiserEchantillons (E (&echantillons)[Etage::nb], int groupe, int retard, int ecart)
+    static void initialiserEchantillons (typename Etage::E (&echantillons)[Etage::nb], int groupe, int retard, int ecart)
     {
         std::int64_t lanes[Etage::voies];
         for (std::size_t l = 0; l < Etage::voies; ++l)
             lanes[l] = -(retard + ecart * ((std::int64_t) l / groupe));
         for (std::size_t j = 0; j < Etage::nb; ++j)
-            __builtin_memcpy (&echantillons[j], lanes + j * L, sizeof (E));
+            __builtin_memcpy (&echantillons[j], lanes + j * (Etage::voies / Etage::nb), sizeof (typename Etage::E));
     }
 
     void avancer (int tours)
@@ -378,7 +380,7 @@ struct FiltresChaine
         etat (e0, 0);
         etat (e1, 1);
         for (auto& x : sortiesPonderation.v)
-            x = D {};
+            x = typename Ponderation::D {};
         initialiserEchantillons<Ponderation> (echantillonsPonderation, 2 * nc, chaine::retardPonderation, 1);
     }
 
@@ -394,14 +396,14 @@ struct FiltresChaine
     // lanes whose sample is not one of the piece's n.
     template <bool bords, typename Etage>
     static void remplacer (Etage& a, Etage& b, const Etage& nouveauA, const Etage& nouveauB,
-                           const E (&echantillons)[Etage::nb], int n)
+                           const typename Etage::E (&echantillons)[Etage::nb], int n)
     {
         for (std::size_t j = 0; j < Etage::nb; ++j)
         {
-            D x = nouveauA.v[j], y = nouveauB.v[j];
+            typename Etage::D x = nouveauA.v[j], y = nouveauB.v[j];
             if constexpr (bords)
             {
-                const E hors = chaine::horsDuTroncon (echantillons[j], n);
+                const typename Etage::E hors = chaine::horsDuTroncon (echantillons[j], n);
                 x = chaine::choisirVoies (hors, a.v[j], x);
                 y = chaine::choisirVoies (hors, b.v[j], y);
             }
@@ -451,8 +453,8 @@ struct FiltresChaine
             V nouvelUnPole = unPole;
             const V h1 = d - filtrerUnPole (gPasseHaut, nouvelUnPole, d);
             Sections precedentes = sortiesAvant;
-            precedentes.v[0] = choisirVoies (passeHaut, precedentes.v[0], elargir<L> (dPrecedent));
-            const Sections x = precedentes.decale (elargir<L> (h1));
+            precedentes.v[0] = choisirVoies (passeHaut, precedentes.v[0], elargir<LS> (dPrecedent));
+            const Sections x = precedentes.decale (elargir<LS> (h1));
             Sections bp, lp, nouveauS1, nouveauS2;
             for (std::size_t j = 0; j < Sections::nb; ++j)
             {

@@ -239,8 +239,10 @@ void Tranche::traiterDeuxFois (int n, int phase, double* energies)
 WYX_FORMES (deuxFoisMono, (Tranche& t, int n, int phase, double* e),
             (t.traiterDeuxFois<double, Paire, Doubles2> (n, phase, e)),
             (t.traiterDeuxFois<double, Paire, Doubles4> (n, phase, e)),
-            (t.traiterDeuxFois<double, Paire, Doubles8> (n, phase, e)))
+            (t.traiterDeuxFois<double, Paire, Doubles8> (n, phase, e)),
+            (t.traiterDeuxFois<double, Paire, Doubles4> (n, phase, e)))
 WYX_FORMES (deuxFoisStereo, (Tranche& t, int n, int phase, double* e),
             (t.traiterDeuxFois<Paire, DeuxPaires, Doubles2> (n, phase, e)),
             (t.traiterDeuxFois<Paire, Quadruple, Doubles4> (n, phase, e)),
-            (t.traiterDeuxFois<Paire, Quadruple, Doubles8> (n, phase, e)))
+            (t.traiterDeuxFois<Paire, Quadruple, Doubles8> (n, phase, e)),
+            (t.traiterDeuxFois<Paire, Quadruple, Doubles4> (n, phase, e)))

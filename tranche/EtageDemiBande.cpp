@@ -273,7 +273,7 @@ void EtageDemiBande::decimer (int canal, const float* source, float* destination
 }
 
 // The two loops built for each processor (tranche/Noyaux.h), with vectors of
-// its width.
+// its width (of eight floats for AVX-512 on 256-bit vectors).
 __attribute__ ((flatten)) void interpolationBase (EtageDemiBande& e, int canal, const float* s, float* d, int nombre)
 {
     e.interpolerLargeur<Flottants4> (canal, s, d, nombre);
@@ -306,4 +306,16 @@ __attribute__ ((flatten, target ("avx2,avx512f,avx512vl"))) void decimationAvx51
                                                                                    const float* s, float* d, int nombre)
 {
     e.decimerLargeur<Flottants16> (canal, s, d, nombre);
+}
+
+__attribute__ ((flatten, target ("avx2,avx512f,avx512vl,prefer-vector-width=256"))) void
+interpolationAvx512_256 (EtageDemiBande& e, int canal, const float* s, float* d, int nombre)
+{
+    e.interpolerLargeur<Flottants8> (canal, s, d, nombre);
+}
+
+__attribute__ ((flatten, target ("avx2,avx512f,avx512vl,prefer-vector-width=256"))) void
+decimationAvx512_256 (EtageDemiBande& e, int canal, const float* s, float* d, int nombre)
+{
+    e.decimerLargeur<Flottants8> (canal, s, d, nombre);
 }

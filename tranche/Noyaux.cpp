@@ -1,5 +1,7 @@
 #include "tranche/Noyaux.h"
 
+#include <atomic>
+
 namespace
 {
 constexpr Noyaux base { interpolationBase, decimationBase,
@@ -17,6 +19,11 @@ constexpr Noyaux avx512 { interpolationAvx512, decimationAvx512,
                           { energiesMonoAvx512, energiesStereoAvx512 },
                           { deuxFoisMonoAvx512, deuxFoisStereoAvx512 },
                           puissancesDixAvx512, logarithmesDecimauxAvx512 };
+constexpr Noyaux avx512_256 { interpolationAvx512_256, decimationAvx512_256,
+                              { preampliMonoAvx512_256, preampliStereoAvx512_256 },
+                              { energiesMonoAvx512_256, energiesStereoAvx512_256 },
+                              { deuxFoisMonoAvx512_256, deuxFoisStereoAvx512_256 },
+                              puissancesDixAvx512_256, logarithmesDecimauxAvx512_256 };
 
 // The processor's features as the compiler's run-time library reads them
 // (they count only where the system saves the wider registers).
@@ -28,6 +35,7 @@ bool processeurA (JeuInstructions jeu)
         case JeuInstructions::base: return true;
         case JeuInstructions::avx2: return __builtin_cpu_supports ("avx2");
         case JeuInstructions::avx512:
+        case JeuInstructions::avx512_256:
             return __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("avx512f")
                    && __builtin_cpu_supports ("avx512vl");
     }
@@ -36,7 +44,14 @@ bool processeurA (JeuInstructions jeu)
 
 const Noyaux* noyauxDe (JeuInstructions jeu)
 {
-    return jeu == JeuInstructions::avx512 ? &avx512 : (jeu == JeuInstructions::avx2 ? &avx2 : &base);
+    switch (jeu)
+    {
+        case JeuInstructions::base: return &base;
+        case JeuInstructions::avx2: return &avx2;
+        case JeuInstructions::avx512: return &avx512;
+        case JeuInstructions::avx512_256: return &avx512_256;
+    }
+    return &base;
 }
 
 JeuInstructions meilleurJeu()
@@ -45,13 +60,15 @@ JeuInstructions meilleurJeu()
                                                  : (processeurA (JeuInstructions::avx2) ? JeuInstructions::avx2 : JeuInstructions::base);
 }
 
-JeuInstructions jeuChoisi = meilleurJeu();
-const Noyaux* choisis = noyauxDe (jeuChoisi);
+// Written off the audio thread only, and only with sets that give the same
+// bits, so that a strip that reads them while they change stays right.
+std::atomic<JeuInstructions> jeuChoisi { meilleurJeu() };
+std::atomic<const Noyaux*> choisis { noyauxDe (jeuChoisi) };
 } // namespace
 
 const Noyaux& noyaux()
 {
-    return *choisis;
+    return *choisis.load (std::memory_order_relaxed);
 }
 
 bool jeuDisponible (JeuInstructions jeu)
@@ -64,11 +81,23 @@ JeuInstructions jeuEnUsage()
     return jeuChoisi;
 }
 
+const char* nomJeu (JeuInstructions jeu)
+{
+    switch (jeu)
+    {
+        case JeuInstructions::base: return "base";
+        case JeuInstructions::avx2: return "avx2";
+        case JeuInstructions::avx512: return "avx512";
+        case JeuInstructions::avx512_256: return "avx512-256";
+    }
+    return "base";
+}
+
 bool choisirJeu (JeuInstructions jeu)
 {
     if (! jeuDisponible (jeu))
         return false;
     jeuChoisi = jeu;
-    choisis = noyauxDe (jeu);
+    choisis.store (noyauxDe (jeu), std::memory_order_relaxed);
     return true;
 }

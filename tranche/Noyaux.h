@@ -1,11 +1,11 @@
 #pragma once
 
 // The inner loops that have a faster form on processors with AVX2 or
-// AVX-512. Every
-// form does the same IEEE operations in the same order (no fused
-// multiply-add anywhere), so all of them give the same bits; the form is
-// chosen once from the processor's features, and the tests may force
-// another that the processor has.
+// AVX-512. Every form does the same IEEE operations in the same order (no
+// fused multiply-add anywhere), so all of them give the same bits; the form
+// is chosen from the processor's features (the widest it has), or by timing
+// them (choisirJeuLePlusRapide), and the tests may force another that the
+// processor has.
 
 class EtageDemiBande;
 class Tranche;
@@ -15,7 +15,16 @@ enum class JeuInstructions
     base,   // x86-64 with SSE2
     avx2,
     avx512, // AVX-512 F and VL, with AVX2
+    // The same instructions and 32 registers on 256-bit vectors, so that
+    // cores that lower their clock while 512-bit operations come thick keep
+    // it; 512-bit vectors only where they come sparse, between long chains:
+    // the preamplifier's amplifier and the auto gain's weighting.
+    avx512_256,
 };
+
+// Every set, the baseline first.
+constexpr JeuInstructions tousLesJeux[] = { JeuInstructions::base, JeuInstructions::avx2, JeuInstructions::avx512,
+                                            JeuInstructions::avx512_256 };
 
 struct Noyaux
 {
@@ -48,51 +57,50 @@ const Noyaux& noyaux();
 bool jeuDisponible (JeuInstructions jeu);
 JeuInstructions jeuEnUsage();
 
+// The set's name: "base", "avx2", "avx512" or "avx512-256".
+const char* nomJeu (JeuInstructions jeu);
+
 // Uses the kernels of `jeu` from now on; false, and nothing changes, when
 // the processor lacks it.
 bool choisirJeu (JeuInstructions jeu);
 
-// The three builds of one loop of the strip: nom##Base for the baseline
+// Times the sets the processor has on the strip and uses the fastest, which
+// it returns (tranche/ChoixNoyaux.cpp): about 30 ms, off the audio thread.
+// choisirJeuUneFois does it at its first call in the process only.
+JeuInstructions choisirJeuLePlusRapide();
+void choisirJeuUneFois();
+
+// The four builds of one loop of the strip: nom##Base for the baseline
 // processor, nom##Avx2 with AVX2 (without FMA), nom##Avx512 with AVX-512 F
-// and VL for their 32 registers and 512-bit vectors. Each inlines everything
-// it calls, so that all of it is built for the same processor; each has its
-// own body (the types of its vectors may differ), or, with WYX_TROIS_FORMES,
-// `corpsBase` is the baseline's body and `corps` that of the wider builds.
-#define WYX_FORMES(nom, parametres, corpsBase, corpsAvx2, corpsAvx512) \
+// and VL for their 32 registers and 512-bit vectors, and nom##Avx512_256
+// with the same on 256-bit vectors. Each inlines everything it calls, so that
+// all of it is built for the same processor; each has its own body (the types
+// of its vectors may differ), or, with WYX_FORMES_LARGES, `corpsBase` is the
+// baseline's body and `corps` that of the wider builds.
+#define WYX_FORMES(nom, parametres, corpsBase, corpsAvx2, corpsAvx512, corpsAvx512_256) \
     __attribute__ ((flatten)) void nom##Base parametres { corpsBase; } \
     __attribute__ ((flatten, target ("avx2"))) void nom##Avx2 parametres { corpsAvx2; } \
-    __attribute__ ((flatten, target ("avx2,avx512f,avx512vl"))) void nom##Avx512 parametres { corpsAvx512; }
-#define WYX_TROIS_FORMES(nom, parametres, corpsBase, corps) WYX_FORMES (nom, parametres, corpsBase, corps, corps)
+    __attribute__ ((flatten, target ("avx2,avx512f,avx512vl"))) void nom##Avx512 parametres { corpsAvx512; } \
+    __attribute__ ((flatten, target ("avx2,avx512f,avx512vl,prefer-vector-width=256"))) void nom##Avx512_256 parametres \
+    { \
+        corpsAvx512_256; \
+    }
+#define WYX_FORMES_LARGES(nom, parametres, corpsBase, corps) WYX_FORMES (nom, parametres, corpsBase, corps, corps, corps)
 
 // The kernels of each form, defined beside the code they speed up; the AVX2
 // and AVX-512 ones must only run where jeuDisponible says so.
-void interpolationBase (EtageDemiBande& etage, int canal, const float* source, float* destination, int nombre);
-void decimationBase (EtageDemiBande& etage, int canal, const float* source, float* destination, int nombre);
-void interpolationAvx2 (EtageDemiBande& etage, int canal, const float* source, float* destination, int nombre);
-void decimationAvx2 (EtageDemiBande& etage, int canal, const float* source, float* destination, int nombre);
-void interpolationAvx512 (EtageDemiBande& etage, int canal, const float* source, float* destination, int nombre);
-void decimationAvx512 (EtageDemiBande& etage, int canal, const float* source, float* destination, int nombre);
-void preampliMonoBase (Tranche& tranche, int nbHote);
-void preampliStereoBase (Tranche& tranche, int nbHote);
-void preampliMonoAvx2 (Tranche& tranche, int nbHote);
-void preampliStereoAvx2 (Tranche& tranche, int nbHote);
-void preampliMonoAvx512 (Tranche& tranche, int nbHote);
-void preampliStereoAvx512 (Tranche& tranche, int nbHote);
-void energiesMonoBase (Tranche& tranche, int n, double* reference, double* traite);
-void energiesStereoBase (Tranche& tranche, int n, double* reference, double* traite);
-void energiesMonoAvx2 (Tranche& tranche, int n, double* reference, double* traite);
-void energiesStereoAvx2 (Tranche& tranche, int n, double* reference, double* traite);
-void energiesMonoAvx512 (Tranche& tranche, int n, double* reference, double* traite);
-void energiesStereoAvx512 (Tranche& tranche, int n, double* reference, double* traite);
-void deuxFoisMonoBase (Tranche& tranche, int n, int phase, double* energies);
-void deuxFoisStereoBase (Tranche& tranche, int n, int phase, double* energies);
-void deuxFoisMonoAvx2 (Tranche& tranche, int n, int phase, double* energies);
-void deuxFoisStereoAvx2 (Tranche& tranche, int n, int phase, double* energies);
-void deuxFoisMonoAvx512 (Tranche& tranche, int n, int phase, double* energies);
-void deuxFoisStereoAvx512 (Tranche& tranche, int n, int phase, double* energies);
-void puissancesDixBase (const double* x, double* y, int n);
-void puissancesDixAvx2 (const double* x, double* y, int n);
-void puissancesDixAvx512 (const double* x, double* y, int n);
-void logarithmesDecimauxBase (const double* x, double* y, int n);
-void logarithmesDecimauxAvx2 (const double* x, double* y, int n);
-void logarithmesDecimauxAvx512 (const double* x, double* y, int n);
+#define WYX_DECLARER(nom, parametres) \
+    void nom##Base parametres; \
+    void nom##Avx2 parametres; \
+    void nom##Avx512 parametres; \
+    void nom##Avx512_256 parametres;
+WYX_DECLARER (interpolation, (EtageDemiBande& etage, int canal, const float* source, float* destination, int nombre))
+WYX_DECLARER (decimation, (EtageDemiBande& etage, int canal, const float* source, float* destination, int nombre))
+WYX_DECLARER (preampliMono, (Tranche& tranche, int nbHote))
+WYX_DECLARER (preampliStereo, (Tranche& tranche, int nbHote))
+WYX_DECLARER (energiesMono, (Tranche& tranche, int n, double* reference, double* traite))
+WYX_DECLARER (energiesStereo, (Tranche& tranche, int n, double* reference, double* traite))
+WYX_DECLARER (deuxFoisMono, (Tranche& tranche, int n, int phase, double* energies))
+WYX_DECLARER (deuxFoisStereo, (Tranche& tranche, int n, int phase, double* energies))
+WYX_DECLARER (puissancesDix, (const double* x, double* y, int n))
+WYX_DECLARER (logarithmesDecimaux, (const double* x, double* y, int n))

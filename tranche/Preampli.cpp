@@ -53,13 +53,17 @@ inline void rangerVoies (double* p, Paire x) { _mm_storeu_pd (p, x.v); }
 // The work runs over the piece in blocks of four top-rate samples, in parts
 // a few blocks apart, so that the processor overlaps them: round b runs the
 // transformer on block b, the amplifier on blocks b - 1 and b - 2 (a half
-// of its work each) and the limiter on block b - 3. The input gain, the tanh
-// amplifier, its division and the colour terms depend on nothing but their
-// own sample: they run a block at a time in the lanes of Q (four samples of
-// one channel or of a pair, in one vector of Q or two). The limiter's two one-pole filters share
-// the lanes of W, as do its two SVF sections, the second one sample behind
-// the first. Every sample goes through the same operations in the same
-// order as it would alone.
+// of its work each) and the limiter on block b - 3, each transformer step
+// followed at once by independent work (a limiter step, a half of the
+// amplifier), so that the core, whose window of instructions in flight is
+// short beside the chain, always has some at hand while the step waits.
+// The input gain, the tanh amplifier, its division and the colour terms
+// depend on nothing but their own sample: they run a block at a time in the
+// lanes of Q (four samples of one channel or of a pair, in one vector of Q
+// or two). The limiter's two one-pole filters share the lanes of W, as do
+// its two SVF sections, the second one sample behind the first. Every
+// sample goes through the same operations in the same order as it would
+// alone.
 template <typename V, typename W, typename Q>
 void Tranche::traiterPreampli (int nbHote)
 {
@@ -130,25 +134,27 @@ void Tranche::traiterPreampli (int nbHote)
         es[anneau][lanesBloc], ds[anneau][lanesBloc], os[anneau][lanesBloc], sorties[lanesAnneau];
     W somme = 0.0;
 
-    const auto transformer = [&] (int b)
+    // The input gain of block b's samples, then the 8 Hz high-pass and the
+    // transformer on its sample m.
+    alignas (64) double entreeBloc[lanesBloc];
+    const auto entrees = [&] (int b)
     {
         const int j = b >> decalage;
         const int l = (b & (blocsParHote - 1)) * L;
-        alignas (64) double x[lanesBloc];
         for (int k = 0; k < L; k += LQ)
         {
             const Q g = Q (gainEntree[j]) + (Q (gainEntree[j + 1]) - Q (gainEntree[j])) * Q::charger (fractions + l + k);
-            (g * lireEchantillons<nc> (s0, s1, b * B + k / nc, Q {})).ranger (x + k);
+            (g * lireEchantillons<nc> (s0, s1, b * B + k / nc, Q {})).ranger (entreeBloc + k);
         }
-        for (int m = 0; m < B; ++m)
-        {
-            const V xm = lireVoies (x + m * nc, V {});
-            V bp, lp;
-            etapeSvf (hpA1, hpA2, hpA3, hp8[0], hp8[1], xm, bp, lp);
-            const V h = xm - kHp * bp - lp;
-            rangerVoies (hs[b % anneau] + m * nc, h);
-            rangerVoies (ys[b % anneau] + m * nc, saturerCubique (h, flux, gT, kTransfo[j]));
-        }
+    };
+    const auto transformer = [&] (int b, int m)
+    {
+        const V xm = lireVoies (entreeBloc + m * nc, V {});
+        V bp, lp;
+        etapeSvf (hpA1, hpA2, hpA3, hp8[0], hp8[1], xm, bp, lp);
+        const V h = xm - kHp * bp - lp;
+        rangerVoies (hs[b % anneau] + m * nc, h);
+        rangerVoies (ys[b % anneau] + m * nc, saturerCubique (h, flux, gT, kTransfo[b >> decalage]));
     };
 
     // The amplifier in two halves a round apart, so that each has half the
@@ -202,21 +208,21 @@ void Tranche::traiterPreampli (int nbHote)
             ecrireEchantillons<nc> (eteindreVoies (Q::charger (sorties + (b % anneau) * L + k)), s0, s1, b * B + k / nc);
     };
 
-    const auto limiter = [&] (int b)
+    const auto limiter = [&] (int b, int m)
     {
-        for (int m = 0; m < B; ++m)
-        {
-            const int i = b * B + m;
-            const W entree = deux (lireVoies (ds[b % anneau] + m * nc, V {}), lireVoies (os[b % anneau] + m * nc, V {}));
-            const W v = (entree - unPoles) * coefsUnPoles;
-            const W lisse = unPoles + v;
-            unPoles = moities (lisse, lisse + v);
-            const W ecart = entree - lisse;
-            somme = somme + ecart * ecart;
-            passeBasPrecedent = filtrerBande (croiser (ecart, passeBasPrecedent), true, i > 0);
-            if (i > 0)
-                rangerVoies (sorties + ((i - 1) % (anneau * B)) * nc, moitieHaute (passeBasPrecedent));
-        }
+        const int i = b * B + m;
+        const W entree = deux (lireVoies (ds[b % anneau] + m * nc, V {}), lireVoies (os[b % anneau] + m * nc, V {}));
+        const W v = (entree - unPoles) * coefsUnPoles;
+        const W lisse = unPoles + v;
+        unPoles = moities (lisse, lisse + v);
+        const W ecart = entree - lisse;
+        somme = somme + ecart * ecart;
+        passeBasPrecedent = filtrerBande (croiser (ecart, passeBasPrecedent), true, i > 0);
+        if (i > 0)
+            rangerVoies (sorties + ((i - 1) % (anneau * B)) * nc, moitieHaute (passeBasPrecedent));
+    };
+    const auto finirLimiteur = [&] (int b)
+    {
         if (((b + 1) & (blocsParHote - 1)) == 0)
         {
             const int j = b >> decalage;
@@ -228,16 +234,27 @@ void Tranche::traiterPreampli (int nbHote)
             ecrire (b - 1);
     };
 
+    // After each transformer step: the limiter step of the same sample three
+    // blocks back, and, after the first and the third, the halves of the
+    // amplifier.
     for (int b = 0; b < nbBlocs + retardLimiteur; ++b)
     {
-        if (b < nbBlocs)
-            transformer (b);
-        if (b >= retardAmpli && b - retardAmpli < nbBlocs)
-            exponentielle (b - retardAmpli);
-        if (b >= retardTangente && b - retardTangente < nbBlocs)
-            amplifier (b - retardTangente);
-        if (b >= retardLimiteur)
-            limiter (b - retardLimiteur);
+        const bool transforme = b < nbBlocs, limite = b >= retardLimiteur;
+        if (transforme)
+            entrees (b);
+        for (int m = 0; m < B; ++m)
+        {
+            if (transforme)
+                transformer (b, m);
+            if (limite)
+                limiter (b - retardLimiteur, m);
+            if (m == 0 && b >= retardAmpli && b - retardAmpli < nbBlocs)
+                exponentielle (b - retardAmpli);
+            if (m == 2 && b >= retardTangente && b - retardTangente < nbBlocs)
+                amplifier (b - retardTangente);
+        }
+        if (limite)
+            finirLimiteur (b - retardLimiteur);
     }
     const W dernier = filtrerBande (croiser (passeBasPrecedent, passeBasPrecedent), false, true);
     rangerVoies (sorties + ((nbBlocs * B - 1) % (anneau * B)) * nc, moitieHaute (dernier));
@@ -255,8 +272,9 @@ void Tranche::traiterPreampli (int nbHote)
 }
 
 // The loop built for each processor (tranche/Noyaux.h).
-WYX_TROIS_FORMES (preampliMono, (Tranche& t, int nbHote), (t.traiterPreampli<double, Paire, DeuxPaires> (nbHote)),
-                  (t.traiterPreampli<double, Paire, Quadruple> (nbHote)))
+WYX_FORMES_LARGES (preampliMono, (Tranche& t, int nbHote), (t.traiterPreampli<double, Paire, DeuxPaires> (nbHote)),
+                   (t.traiterPreampli<double, Paire, Quadruple> (nbHote)))
 WYX_FORMES (preampliStereo, (Tranche& t, int nbHote), (t.traiterPreampli<Paire, DeuxPaires, DeuxPaires> (nbHote)),
             (t.traiterPreampli<Paire, Quadruple, Deux<Quadruple>> (nbHote)),
+            (t.traiterPreampli<Paire, Quadruple, Octuple> (nbHote)),
             (t.traiterPreampli<Paire, Quadruple, Octuple> (nbHote)))

@@ -149,10 +149,10 @@ public:
     // signal for each of the piece's n host samples, summed over the
     // channels: the first channel alone (V = double) or both (V = Paire);
     // one sample at a time with the two paths side by side in the lanes of
-    // W, or as a pipeline with vectors of L lanes. Run through the kernel
-    // chosen for the processor.
+    // W, or as a pipeline with vectors of LS lanes for the equaliser and L
+    // for the weighting. Run through the kernel chosen for the processor.
     template <typename V, typename W> void energiesParEchantillon (int n, double* reference, double* traite);
-    template <typename V, int L> void energiesEnChaine (int n, double* reference, double* traite);
+    template <typename V, int LS, int L> void energiesEnChaine (int n, double* reference, double* traite);
 
     // The equaliser and the output stage at 2 fs over the piece's n host
     // samples, for the first channel (V = double) or both (V = Paire), with D

@@ -668,8 +668,9 @@ inline void logarithmesDecimauxDe (const double* x, double* y, int n)
 
 // The loops built for each processor (tranche/Noyaux.h).
 WYX_FORMES (puissancesDix, (const double* x, double* y, int n), (puissancesDixDe<Doubles2> (x, y, n)),
-            (puissancesDixDe<Doubles4> (x, y, n)), (puissancesDixDe<Doubles8> (x, y, n)))
+            (puissancesDixDe<Doubles4> (x, y, n)), (puissancesDixDe<Doubles8> (x, y, n)), (puissancesDixDe<Doubles4> (x, y, n)))
 WYX_FORMES (logarithmesDecimaux, (const double* x, double* y, int n), (logarithmesDecimauxDe<Doubles2> (x, y, n)),
-            (logarithmesDecimauxDe<Doubles4> (x, y, n)), (logarithmesDecimauxDe<Doubles8> (x, y, n)))
+            (logarithmesDecimauxDe<Doubles4> (x, y, n)), (logarithmesDecimauxDe<Doubles8> (x, y, n)),
+            (logarithmesDecimauxDe<Doubles4> (x, y, n)))
 
 #pragma GCC diagnostic pop
