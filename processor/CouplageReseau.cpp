@@ -42,10 +42,13 @@ juce::var ConsoleProcessor::lireParametresReseau() const
     return liste;
 }
 
+// A parameter under the user's hand (a gesture open on it, a drag in the
+// editor) is left as it is: the host must never see two gestures open on
+// one parameter, and the next "parametres" tells the leader what it holds.
 void ConsoleProcessor::reglerNormalise (const juce::String& identifiant, float valeur)
 {
     auto* p = parametres.getParameter (identifiant);
-    if (p == nullptr || ! std::isfinite (valeur))
+    if (p == nullptr || ! std::isfinite (valeur) || gestesOuverts.ouvert (*p))
         return;
 
     p->beginChangeGesture();
@@ -56,7 +59,7 @@ void ConsoleProcessor::reglerNormalise (const juce::String& identifiant, float v
 void ConsoleProcessor::reglerBrut (const juce::String& identifiant, float valeur)
 {
     auto* p = parametres.getParameter (identifiant);
-    if (p == nullptr || ! std::isfinite (valeur))
+    if (p == nullptr || ! std::isfinite (valeur) || gestesOuverts.ouvert (*p))
         return;
 
     reglerEnGeste (*p, valeur);

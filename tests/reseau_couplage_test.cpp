@@ -101,6 +101,31 @@ TEST_F (Couplage, ChaqueReglerEstUnGesteComplet)
     EXPECT_EQ (gestes.fins, 2);
 }
 
+// While the user holds a control (its gesture open), a "regler" on that
+// parameter changes nothing and opens no second gesture; the others are
+// set, and the held one again once it is let go.
+TEST_F (Couplage, UnParametreSousLaMainNEstPasRegle)
+{
+    auto* aigu = p->parametres.getParameter ("gainAigu");
+    aigu->beginChangeGesture();
+    aigu->setValueNotifyingHost (aigu->convertTo0to1 (3.0f));
+    const aide::Gestes avant = gestes;
+
+    recevoir (R"({"type": "regler", "parametre": "gainAigu", "brut": 9})");
+    recevoir (R"({"type": "regler", "parametre": "gainAigu", "valeur": 0})");
+    EXPECT_EQ (brut ("gainAigu"), 3.0f);
+    EXPECT_EQ (gestes.debuts, avant.debuts);
+    EXPECT_EQ (gestes.valeurs, avant.valeurs);
+
+    recevoir (R"({"type": "regler", "parametre": "gainGrave", "brut": 4})");
+    EXPECT_EQ (brut ("gainGrave"), 4.0f);
+
+    aigu->endChangeGesture();
+    recevoir (R"({"type": "regler", "parametre": "gainAigu", "brut": 9})");
+    EXPECT_EQ (brut ("gainAigu"), 9.0f);
+    EXPECT_EQ (gestes.debuts, gestes.fins);
+}
+
 TEST_F (Couplage, LectureDeRegler)
 {
     struct Cas { const char* json; const char* id; float attendu; };
