@@ -1,3 +1,4 @@
+#include "empreintes.h"
 #include "tranche/Noyaux.h"
 #include "tranche/Tranche.h"
 
@@ -19,47 +20,10 @@
 // anew (the failure prints the whole table as it now stands).
 namespace
 {
-struct Empreinte
-{
-    std::uint64_t h = 1469598103934665603ull;
-
-    void ajouter (const void* octets, std::size_t n)
-    {
-        const auto* p = static_cast<const unsigned char*> (octets);
-        for (std::size_t i = 0; i < n; ++i)
-            h = (h ^ p[i]) * 1099511628211ull;
-    }
-};
-
-// The input of a scene: a 55 Hz triangle and white noise, both made with
-// exact arithmetic only (no library function whose last bit could depend on
-// the processor), scaled by `niveau`; `hostile` puts non-finite and huge
-// samples in it.
-std::vector<float> signalScene (double fs, int n, int canal, double niveau, bool hostile)
-{
-    std::vector<float> x ((size_t) n);
-    std::uint32_t alea = 12345u + 777u * (std::uint32_t) canal;
-    const double pas = (55.0 + 3.0 * canal) / fs;
-    double phase = 0.0;
-    for (int i = 0; i < n; ++i)
-    {
-        alea = alea * 1664525u + 1013904223u;
-        const double bruit = (double) (alea >> 8) / 8388608.0 - 1.0;
-        const double triangle = 4.0 * std::abs (phase - 0.5) - 1.0;
-        phase += pas;
-        if (phase >= 1.0)
-            phase -= 1.0;
-        x[(size_t) i] = (float) (niveau * (0.6 * triangle + 0.15 * bruit));
-    }
-    if (hostile)
-    {
-        const float pics[] = { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
-                               -std::numeric_limits<float>::infinity(), 3.0e9f, -2.0e8f, 1.0e-40f };
-        for (int k = 0; k < 6; ++k)
-            x[(size_t) ((k + 1) * n / 9)] = pics[k];
-    }
-    return x;
-}
+using essaiEmpreinte::Cadence;
+using essaiEmpreinte::Empreinte;
+using essaiEmpreinte::signalScene;
+using essaiEmpreinte::verifierEmpreintes;
 
 struct Scene
 {
@@ -158,12 +122,6 @@ std::vector<Scene> scenes()
         { "minuscule", microFort, extreme, 3.0e-29 },
     };
 }
-
-struct Cadence
-{
-    double frequence;
-    int facteurForce;
-};
 
 constexpr Cadence cadences[] = {
     { 44100.0, 0 }, { 48000.0, 0 }, { 48000.0, 4 }, { 88200.0, 0 }, { 96000.0, 0 }, { 176400.0, 0 }, { 192000.0, 0 },
@@ -323,48 +281,7 @@ constexpr std::uint64_t attendues[11][7][2] = {
 // fingerprints hold everywhere.
 TEST (TrancheEmpreinte, SortieIdentiqueBitABit)
 {
-    const auto table = scenes();
-    ASSERT_EQ (table.size(), std::size (attendues));
-
-    bool toutEgal = true;
-    std::string releve = "constexpr std::uint64_t attendues[11][7][2] = {\n";
-    for (size_t s = 0; s < table.size(); ++s)
-    {
-        releve += "    // " + std::string (table[s].nom) + "\n    {\n";
-        for (size_t r = 0; r < std::size (cadences); ++r)
-        {
-            std::uint64_t references[2];
-            for (int nc = 1; nc <= 2; ++nc)
-            {
-                const auto lieu = [&] (int bloc)
-                {
-                    return std::string (table[s].nom) + " at " + std::to_string (cadences[r].frequence) + " Hz (forced factor "
-                           + std::to_string (cadences[r].facteurForce) + "), " + std::to_string (nc)
-                           + " channel(s), blocks of " + std::to_string (bloc);
-                };
-                references[nc - 1] = empreinte (table[s], cadences[r], nc, blocs[0], true);
-                const bool egal = references[nc - 1] == attendues[s][r][nc - 1];
-                EXPECT_TRUE (egal) << lieu (blocs[0]);
-                toutEgal = toutEgal && egal;
-
-                const auto sortie = empreinte (table[s], cadences[r], nc, blocs[0], false);
-                for (int bloc : blocs)
-                {
-                    if (bloc == blocs[0])
-                        continue;
-                    EXPECT_EQ (empreinte (table[s], cadences[r], nc, bloc, false), sortie) << lieu (bloc);
-                }
-            }
-            char texte[64];
-            std::snprintf (texte, sizeof texte, "        { 0x%016llxull, 0x%016llxull },\n",
-                           (unsigned long long) references[0], (unsigned long long) references[1]);
-            releve += texte;
-        }
-        releve += "    },\n";
-    }
-    releve += "};\n";
-    if (! toutEgal)
-        std::printf ("Fingerprints of the chain as it now renders (blocks of %d):\n%s", blocs[0], releve.c_str());
+    verifierEmpreintes ("attendues", attendues, scenes(), cadences, blocs, empreinte);
 }
 
 // Every set of kernels the processor can run gives the bits of the baseline
