@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -153,7 +154,8 @@ void parcourirScene (const SceneSilence& scene, double fs, int n, int bloc, Trai
 // Renders a scene in blocks of `bloc` and returns the fingerprint of its
 // output, with, when `avecValeurs`, the correction and applied gain after
 // every block and the energies at the end (all of them depend on where the
-// blocks end).
+// blocks end). Every scene reaches the chain's rest, and its silence there
+// goes through the shortcut for at least 10 ms.
 std::uint64_t empreinteSilence (const SceneSilence& scene, const Cadence& cadence, int nbCanaux, int bloc, bool avecValeurs)
 {
     const double fs = cadence.frequence;
@@ -173,6 +175,8 @@ std::uint64_t empreinteSilence (const SceneSilence& scene, const Cadence& cadenc
         for (double v : { tranche.correction, tranche.gainApplique })
             valeurs.ajouter (&v, sizeof v);
     });
+    EXPECT_GE (tranche.echantillonsAuRepos, (std::int64_t) (0.01 * fs))
+        << scene.nom << " at " << fs << " Hz, " << nbCanaux << " channel(s), blocks of " << bloc;
 
     Empreinte e;
     for (int c = 0; c < nbCanaux; ++c)
@@ -242,4 +246,109 @@ constexpr std::uint64_t attenduesSilence[6][5][2] = {
 TEST (TrancheSilence, SortieIdentiqueBitABit)
 {
     verifierEmpreintes ("attenduesSilence", attenduesSilence, scenesSilence(), cadencesSilence, blocsSilence, empreinteSilence);
+}
+
+namespace
+{
+// Two records of doubles hold the same bits.
+template <typename T>
+bool memesDoubles (const T& a, const T& b)
+{
+    static_assert (sizeof (T) % sizeof (double) == 0);
+    return std::memcmp (&a, &b, sizeof (T)) == 0;
+}
+
+bool memesFlottants (const float* a, const float* b, size_t n)
+{
+    return std::memcmp (a, b, n * sizeof (float)) == 0;
+}
+
+// The first state in which two chains differ, or nothing: every filter and
+// smoothed value, the auto gain, the controls and ramps, the delay lines and
+// their positions, the stages' kept inputs and the running count.
+std::string ecartEtats (const Tranche& a, const Tranche& b)
+{
+    for (int c = 0; c < 2; ++c)
+    {
+        if (! memesDoubles (a.etatsPreampli[c], b.etatsPreampli[c]))
+            return "preamplifier, channel " + std::to_string (c);
+        if (! memesDoubles (a.etatsBancs[0][c], b.etatsBancs[0][c]) || ! memesDoubles (a.etatsBancs[1][c], b.etatsBancs[1][c]))
+            return "equaliser banks, channel " + std::to_string (c);
+        if (! memesDoubles (a.etatsReference[c], b.etatsReference[c]))
+            return "reference equaliser, channel " + std::to_string (c);
+        const std::vector<float>* lignes[][2] = { { &a.ligneSec[c], &b.ligneSec[c] }, { &a.ligneAlignement[c], &b.ligneAlignement[c] },
+                                                 { &a.ligneClaire[c], &b.ligneClaire[c] }, { &a.ligneParite[c], &b.ligneParite[c] } };
+        for (const auto& l : lignes)
+            if (! memesFlottants (l[0]->data(), l[1]->data(), l[0]->size()))
+                return "delay lines, channel " + std::to_string (c);
+        for (size_t j = 0; j < a.etages.size(); ++j)
+        {
+            const auto& e = a.etages[j].etats[c];
+            const auto& f = b.etages[j].etats[c];
+            const auto n = (size_t) a.etages[j].n;
+            if (! memesFlottants (e.interpolation.data(), f.interpolation.data(), 2 * n + 1)
+                || ! memesFlottants (e.decimation.data(), f.decimation.data(), 2 * n + 1)
+                || ! memesFlottants (e.centre.data(), f.centre.data(), n + 1))
+                return "stage " + std::to_string (j) + ", channel " + std::to_string (c);
+        }
+    }
+    if (! memesDoubles (a.etatsPonderation, b.etatsPonderation))
+        return "loudness weighting";
+    const double autoGainA[] = { a.energieReference, a.energieSortie, a.correctionBrute, a.correction, a.gainApplique,
+                                 a.energieCouleur, a.energieSignal };
+    const double autoGainB[] = { b.energieReference, b.energieSortie, b.correctionBrute, b.correction, b.gainApplique,
+                                 b.energieCouleur, b.energieSignal };
+    if (! memesDoubles (autoGainA, autoGainB))
+        return "auto gain or energies";
+    const Rampe rampesA[] = { a.rampeActif, a.rampeEq, a.rampeActifOuEq, a.rampeBascule, a.rampeMicro, a.rampeAutoGain, a.rampePhase };
+    const Rampe rampesB[] = { b.rampeActif, b.rampeEq, b.rampeActifOuEq, b.rampeBascule, b.rampeMicro, b.rampeAutoGain, b.rampePhase };
+    if (! memesDoubles (a.courants, b.courants) || ! memesDoubles (rampesA, rampesB) || a.fondu != b.fondu || a.bancActif != b.bancActif)
+        return "controls and ramps";
+    const int positionsA[] = { a.posSec, a.posAlignement, a.posClaire, a.posParite };
+    const int positionsB[] = { b.posSec, b.posAlignement, b.posClaire, b.posParite };
+    if (! std::equal (std::begin (positionsA), std::end (positionsA), std::begin (positionsB)) || a.compteur != b.compteur)
+        return "positions and count";
+    return {};
+}
+} // namespace
+
+// The shortcut leaves the chain as computing everything does: the same
+// output and the same bits in every state after every block, blocks of 37
+// ending anywhere in the pieces, for each scene at each rate.
+TEST (TrancheSilence, EtatsCommeLeCalculComplet)
+{
+    for (const auto& scene : scenesSilence())
+        for (const auto& cadence : cadencesSilence)
+            for (int nc = 1; nc <= 2; ++nc)
+            {
+                const double fs = cadence.frequence;
+                const int n = (int) (scene.duree * fs);
+                Tranche complet, court;
+                complet.courtCircuitSilence = false;
+                for (auto* t : { &complet, &court })
+                    t->preparer (fs, 512, nc, cadence.facteurForce);
+                std::vector<float> x[2], y[2];
+                for (int c = 0; c < nc; ++c)
+                    x[c] = y[c] = entreeScene (scene, fs, n, c);
+
+                std::string ecart;
+                parcourirScene (scene, fs, n, 37, [&] (int debut, int m, const Reglages& reglages)
+                {
+                    float* p[2] = { x[0].data() + debut, nc > 1 ? x[1].data() + debut : nullptr };
+                    float* q[2] = { y[0].data() + debut, nc > 1 ? y[1].data() + debut : nullptr };
+                    complet.traiter (p, nc, m, reglages);
+                    court.traiter (q, nc, m, reglages);
+                    if (ecart.empty())
+                        ecart = ecartEtats (complet, court);
+                    if (ecart.empty() && std::memcmp (p[0], q[0], sizeof (float) * (size_t) m) != 0)
+                        ecart = "output";
+                    if (ecart.empty() && nc > 1 && std::memcmp (p[1], q[1], sizeof (float) * (size_t) m) != 0)
+                        ecart = "output";
+                    if (! ecart.empty() && ecart.find (" at ") == std::string::npos)
+                        ecart += " at sample " + std::to_string (debut + m);
+                });
+                EXPECT_TRUE (ecart.empty()) << scene.nom << " at " << fs << " Hz, " << nc << " channel(s): " << ecart;
+                EXPECT_EQ (complet.echantillonsAuRepos, 0);
+                EXPECT_GT (court.echantillonsAuRepos, 0);
+            }
 }

@@ -194,7 +194,9 @@ WYX_FORMES (energiesStereo, (Tranche& t, int n, double* r, double* p), (t.energi
 
 // The make-up gain in dB of each host sample of the piece (the correction
 // with auto gain on, the drive with it off, faded out with the chain): the
-// loudness of the processed signal against that of the reference.
+// loudness of the processed signal against that of the reference, from the
+// weighted energies of each sample summed over the channels (R, P; null when
+// all of them are 0).
 //
 // Each sample's loudness smoothing and correction are two chains from one
 // sample to the next, with a logarithm between them: the piece goes in
@@ -203,31 +205,52 @@ WYX_FORMES (energiesStereo, (Tranche& t, int n, double* r, double* p), (t.energi
 // with the logarithms; their values stay in registers meanwhile. Every
 // sample goes through the same operations in the same order as in one pass
 // over the piece.
-void Tranche::gainsAutomatiques (int n, int nc, double* appoints)
+void Tranche::gainsAutomatiques (int n, int nc, const double* R, const double* P, double* appoints)
 {
-    double R[32], P[32];
-    noyaux().energies[nc - 1] (*this, n, R, P);
-
     // The correction each sample aims at, all the logarithms of a part at
-    // once. Silence holds the correction where it was.
+    // once (none while nothing can be measured). Silence holds the
+    // correction where it was.
     const bool corrige = rampeActif.cible > 0.5 && ! modeMesure;
     double ciblesCorrection[32];
     bool mesurables[32];
     double lisseeReference = energieReference, lisseeSortie = energieSortie, brute = correctionBrute;
 
+    // The mean over one or two channels is a product by 1 or 0.5, as exact
+    // as the division. With energies of 0, e + (0 - e) c is e + e (-c): the
+    // products differ in sign only, and when e is 0 both sums are +0; so
+    // from +0 the loudness stays there.
+    const double parCanal = 1.0 / nc;
+    const auto zeroPositif = [] (double x) { return x == 0.0 && ! std::signbit (x); };
+    const bool eteintes = R == nullptr && zeroPositif (lisseeReference) && zeroPositif (lisseeSortie);
+
     // The loudness of each path, smoothed sample by sample, and the
     // correction it asks for.
     const auto mesurer = [&] (int debut, int fin)
     {
+        if (eteintes)
+        {
+            std::fill (mesurables + debut, mesurables + fin, false);
+            return;
+        }
         double rapports[32];
+        bool mesure = false;
         for (int i = debut; i < fin; ++i)
         {
-            lisseeReference += (R[i] / nc - lisseeReference) * coefEnergies;
-            lisseeSortie += (P[i] / nc - lisseeSortie) * coefEnergies;
+            if (R != nullptr)
+            {
+                lisseeReference += (R[i] * parCanal - lisseeReference) * coefEnergies;
+                lisseeSortie += (P[i] * parCanal - lisseeSortie) * coefEnergies;
+            }
+            else
+            {
+                lisseeReference += lisseeReference * -coefEnergies;
+                lisseeSortie += lisseeSortie * -coefEnergies;
+            }
             mesurables[i] = lisseeReference > 1e-8 && lisseeSortie > 1e-30;
             rapports[i] = mesurables[i] ? lisseeReference / lisseeSortie : 1.0;
+            mesure = mesure || mesurables[i];
         }
-        if (! corrige)
+        if (! corrige || ! mesure)
             return;
         double logarithmes[32];
         noyaux().logarithmesDecimaux (rapports + debut, logarithmes + debut, fin - debut);

@@ -66,6 +66,13 @@ void EtageDemiBande::effacer()
     }
 }
 
+bool EtageDemiBande::auRepos (int canal) const
+{
+    const auto& e = etats[canal];
+    return tousZeros (e.interpolation.data(), (size_t) (2 * n + 1)) && tousZeros (e.decimation.data(), (size_t) (2 * n + 1))
+           && tousZeros (e.centre.data(), (size_t) (n + 1));
+}
+
 namespace
 {
 // A load of a window that starts anywhere crosses a cache line 15 times out

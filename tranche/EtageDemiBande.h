@@ -60,6 +60,10 @@ public:
     void allouer();
     void effacer();
 
+    // The channel's inputs kept from earlier calls are all +0: given zeros,
+    // the stage gives zeros.
+    bool auRepos (int canal) const;
+
     // 2 x nbSource samples to destination; delays by 2n + 1 samples of the
     // higher rate.
     void interpoler (int canal, const float* source, float* destination, int nbSource);

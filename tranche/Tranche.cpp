@@ -103,6 +103,8 @@ void Tranche::reinitialiser()
     correction = gainApplique = 0.0;
     energieCouleur = energieSignal = 0.0;
     compteur = 0;
+    echantillonsAuRepos = 0;
+    canauxAuRepos = 0;
     fondu = false;
     bancActif = 0;
     premierAppel = true;

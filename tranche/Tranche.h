@@ -169,6 +169,15 @@ public:
     double gainApplique = 0.0;      // dB
     std::int64_t compteur = 0;
 
+    // Silence through a chain at rest: once every state that a piece reads
+    // is +0, a piece whose input is all +0 gives +0 and leaves them so; its
+    // stages are skipped and only what moves in silence moves on (controls,
+    // ramps, the auto gain, the delay lines' positions), to the same bits as
+    // computing it all. Off, every piece is computed; `echantillonsAuRepos`
+    // counts the host samples that were not.
+    bool courtCircuitSilence = true;
+    std::int64_t echantillonsAuRepos = 0;
+
     // The largest input the chain accepts: anything beyond is limited to it,
     // so that a huge but finite sample cannot overflow the float sums of the
     // half-band filters into infinities.
@@ -181,12 +190,14 @@ private:
     void concevoirPonderation();
 
     void traiterTroncon (float* const* canaux, int nbCanauxTroncon, int n);
+    bool auRepos (float* const* canaux, int nbCanauxTroncon, int n);
+    void traverserRepos (int n);
     void basculerBancs();
     void calculerCommandes (int n);
     template <typename V> void traiterCanaux (float* const* canaux, int n, int phase);
     void monter (int canal, int n);
     void descendre (int canal, int n);
-    void gainsAutomatiques (int n, int nc, double* appoints);
+    void gainsAutomatiques (int n, int nc, const double* R, const double* P, double* appoints);
     void melanger (float* const* canaux, int nbCanauxTroncon, int n, const double* gainsDb);
     void finirTroncon (int n);
     void assainirTout();
@@ -195,4 +206,8 @@ private:
     ConceptionBanc conception (const SelectionBanc& selection, double frequenceBanc) const;
 
     float* tampon (int lequel, int canal);
+
+    // The channels known to be at rest (0, 1 or 2) since the last piece that
+    // was computed.
+    int canauxAuRepos = 0;
 };

@@ -29,13 +29,24 @@ void Tranche::traiterTroncon (float* const* canaux, int nbCanauxTroncon, int n)
 
     calculerCommandes (n);
 
-    double appoints[32];
-    if (nbCanauxTroncon == 2)
-        traiterCanaux<Paire> (canaux, n, phase);
+    // The weighted energies of both of the auto gain's paths (none, all 0, at
+    // rest), and the make-up gains.
+    double R[32], P[32], appoints[32];
+    const bool repos = auRepos (canaux, nbCanauxTroncon, n);
+    if (repos)
+        traverserRepos (n);
     else
-        traiterCanaux<double> (canaux, n, phase);
-    gainsAutomatiques (n, nbCanauxTroncon, appoints);
-    melanger (canaux, nbCanauxTroncon, n, appoints);
+    {
+        canauxAuRepos = 0;
+        if (nbCanauxTroncon == 2)
+            traiterCanaux<Paire> (canaux, n, phase);
+        else
+            traiterCanaux<double> (canaux, n, phase);
+        noyaux().energies[nbCanauxTroncon - 1] (*this, n, R, P);
+    }
+    gainsAutomatiques (n, nbCanauxTroncon, repos ? nullptr : R, repos ? nullptr : P, appoints);
+    if (! repos)
+        melanger (canaux, nbCanauxTroncon, n, appoints);
 
     finirTroncon (n);
 }
