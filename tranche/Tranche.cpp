@@ -105,6 +105,7 @@ void Tranche::reinitialiser()
     compteur = 0;
     echantillonsAuRepos = 0;
     canauxAuRepos = 0;
+    commandesFigees = 0;
     fondu = false;
     bancActif = 0;
     premierAppel = true;

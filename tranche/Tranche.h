@@ -210,4 +210,8 @@ private:
     // The channels known to be at rest (0, 1 or 2) since the last piece that
     // was computed.
     int canauxAuRepos = 0;
+
+    // While every control sits on its target, the control arrays hold its
+    // values up to this many samples (for the arrays of 33, from element 1).
+    int commandesFigees = 0;
 };

@@ -84,10 +84,20 @@ void Tranche::calculerCommandes (int n)
         polarite[i] = 1.0 - 2.0 * poidsRampe (rampePhase);
         pousseeDb[i] = courants[poussee];
     }
+
+    // The copies of earlier pieces hold as long as nothing moves.
+    if (! immobile)
+    {
+        commandesFigees = 0;
+        return;
+    }
+    if (commandesFigees >= n)
+        return;
     for (auto* v : { gainEntree, poidsActif, poidsEq, poidsBascule, facteurMicro })
-        std::fill (v + 1 + calcules, v + 1 + n, v[calcules]);
+        std::fill (v + 2, v + 1 + n, v[1]);
     for (auto* v : { poidsActifOuEq, gainSortie, poidsAutoGain, polarite, pousseeDb })
-        std::fill (v + calcules, v + n, v[calcules - 1]);
+        std::fill (v + 1, v + n, v[0]);
+    commandesFigees = n;
 }
 
 // The output of each host sample of the piece: the processed signal with
@@ -148,15 +158,6 @@ void Tranche::finirTroncon (int n)
 
 void Tranche::assainirTout()
 {
-    for (auto& e : etatsPreampli)
-    {
-        for (auto* x : { &e.flux, &e.passeHaut4, &e.lissageCouleur, &e.fluxSortie })
-            assainirEtat (*x);
-        assainirEtats (e.passeHaut8);
-        assainirEtats (e.passeBas1);
-        assainirEtats (e.passeBas2);
-    }
-
     const auto assainirBanc = [] (EtatBanc& e)
     {
         assainirEtat (e.unPole);
@@ -165,16 +166,30 @@ void Tranche::assainirTout()
         assainirEtats (e.grave);
         assainirEtats (e.medium);
     };
-    for (auto& bancsCanal : etatsBancs)
-        for (auto& e : bancsCanal)
-            assainirBanc (e);
-    for (auto& e : etatsReference)
-        assainirBanc (e);
 
-    for (auto& chemin : etatsPonderation)
-        for (auto& canal : chemin)
-            for (auto& section : canal)
+    // The states of a channel at rest are +0 already, but for those of a
+    // bank that is not in use.
+    for (int c = 0; c < 2; ++c)
+    {
+        if (c < canauxAuRepos)
+        {
+            assainirBanc (etatsBancs[1 - bancActif][c]);
+            continue;
+        }
+        auto& e = etatsPreampli[c];
+        for (auto* x : { &e.flux, &e.passeHaut4, &e.lissageCouleur, &e.fluxSortie })
+            assainirEtat (*x);
+        assainirEtats (e.passeHaut8);
+        assainirEtats (e.passeBas1);
+        assainirEtats (e.passeBas2);
+
+        for (auto& bancsCanal : etatsBancs)
+            assainirBanc (bancsCanal[c]);
+        assainirBanc (etatsReference[c]);
+        for (auto& chemin : etatsPonderation)
+            for (auto& section : chemin[c])
                 assainirEtats (section);
+    }
 
     assainirEtat (energieReference);
     assainirEtat (energieSortie);
