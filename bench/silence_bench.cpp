@@ -1,9 +1,8 @@
-#include "bench/TempsProcesseur.h"
+#include "bench/Phases.h"
 #include "tranche/Tranche.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -11,12 +10,13 @@
 // Tranche_Silence/<rate>: what a silent track costs beside a playing one.
 // Two stereo chains with the plug-in's default settings: one plays a second
 // of music over and over, the other has played, then been silent long
-// enough for every state to die away, and goes on getting silence. Both run
-// in turns of 512 samples, one after the other, timed in the thread's own
-// processor time. Counters: tempsReel and tempsReelSilence, seconds of audio
-// per second of processor time, playing and silent; rapport, the silent
-// track's time over the playing one's; secondesAvantRepos, the seconds of
-// silence it took the silent track to come to rest.
+// enough for every state to die away, and goes on getting silence. Each
+// second goes in a phase of its own (bench/Phases.h), the two in turns.
+// Counters: tempsReel and tempsReelSilence, seconds of audio per second of
+// processor time, playing and silent; rapport, the silent track's time over
+// the playing one's; secondesAvantRepos, the seconds of silence it took the
+// silent track to come to rest; horloge and horlogeSilence, the clocks after
+// each phase.
 namespace
 {
 constexpr int tailleBloc = 512;
@@ -35,72 +35,53 @@ std::vector<float> musique (double frequence, int canal)
     return s;
 }
 
-// `nombre` samples of `entree` from `debut` on, copied into `travail` and
-// through the chain there in host blocks.
-void traiterTour (Tranche& tranche, const std::vector<float> (&entree)[2], std::vector<float> (&travail)[2], int debut, int nombre)
+// One host block through a chain with the default settings.
+void traiterBloc (Tranche& tranche, float* const* canaux, int m)
 {
-    const Reglages reglages;
-    for (int i = debut; i < debut + nombre; i += tailleBloc)
-    {
-        const int m = std::min (tailleBloc, debut + nombre - i);
-        for (int c = 0; c < 2; ++c)
-            std::copy (entree[c].begin() + i, entree[c].begin() + i + m, travail[c].begin() + i);
-        float* canaux[2] = { travail[0].data() + i, travail[1].data() + i };
-        tranche.traiter (canaux, 2, m, reglages);
-        tranche.energieCouleur = tranche.energieSignal = 0.0;
-    }
+    tranche.traiter (canaux, 2, m, Reglages {});
+    tranche.energieCouleur = tranche.energieSignal = 0.0;
 }
 } // namespace
 
 static void Tranche_Silence (benchmark::State& etat)
 {
+    choisirNoyaux (etat);
     const double frequence = (double) etat.range (0);
     const int n = (int) frequence;
     const std::vector<float> son[2] = { musique (frequence, 0), musique (frequence, 1) };
     const std::vector<float> silence[2] = { std::vector<float> ((size_t) n, 0.0f), std::vector<float> ((size_t) n, 0.0f) };
-    std::vector<float> travail[2] = { son[0], son[1] };
 
     Tranche joue, muette;
     for (auto* t : { &joue, &muette })
         t->preparer (frequence, tailleBloc, 2, 0);
 
     // The silent track played a second, then fell silent until it rests.
-    traiterTour (muette, son, travail, 0, n);
+    DeuxPhases phases;
+    const auto seconde = [&] (Tranche& tranche, const std::vector<float> (&entree)[2])
+    {
+        phase (entree, tailleBloc, phases.travailB, [&] (float* const* canaux, int m) { traiterBloc (tranche, canaux, m); });
+    };
+    seconde (muette, son);
     int avantRepos = 0;
     for (; avantRepos < 60 && muette.echantillonsAuRepos == 0; ++avantRepos)
-        traiterTour (muette, silence, travail, 0, n);
+        seconde (muette, silence);
     if (muette.echantillonsAuRepos == 0)
     {
         etat.SkipWithError ("the silent chain does not come to rest within a minute");
         return;
     }
 
-    double tempsJoue = 0.0, tempsMuette = 0.0;
     for (auto _ : etat)
-    {
-        double joueIci = 0.0;
-        for (int debut = 0; debut < n; debut += tailleBloc)
-        {
-            const int nombre = std::min (tailleBloc, n - debut);
-            const double t0 = tempsProcesseur();
-            traiterTour (joue, son, travail, debut, nombre);
-            const double t1 = tempsProcesseur();
-            traiterTour (muette, silence, travail, debut, nombre);
-            const double t2 = tempsProcesseur();
-            joueIci += t1 - t0;
-            tempsMuette += t2 - t1;
-        }
-        benchmark::DoNotOptimize (travail[0].data());
-        benchmark::ClobberMemory();
-        tempsJoue += joueIci;
-        etat.SetIterationTime (joueIci);
-    }
+        etat.SetIterationTime (phases.mesurer (son, silence, tailleBloc,
+                                               [&] (float* const* canaux, int m) { traiterBloc (joue, canaux, m); },
+                                               [&] (float* const* canaux, int m) { traiterBloc (muette, canaux, m); }));
 
     const double iterations = (double) etat.iterations();
-    etat.counters["tempsReel"] = iterations / tempsJoue;
-    etat.counters["tempsReelSilence"] = iterations / tempsMuette;
-    etat.counters["rapport"] = tempsMuette / tempsJoue;
+    etat.counters["tempsReel"] = iterations / phases.a.temps;
+    etat.counters["tempsReelSilence"] = iterations / phases.b.temps;
+    etat.counters["rapport"] = phases.b.temps / phases.a.temps;
     etat.counters["secondesAvantRepos"] = avantRepos;
+    phases.horloges (etat, "horloge", "horlogeSilence");
 }
 
 BENCHMARK (Tranche_Silence)
