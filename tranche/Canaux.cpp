@@ -40,8 +40,8 @@ void Tranche::traiterCanaux (float* const* canaux, int n, int phase)
         energieSignal += somme;
         posSec = departSec;
         retarderBloc (ligneSec[c], posSec, sec1x[c], n);
-        monter (c, n);
     }
+    monter (nc, n);
 
     noyaux().preampli[nc - 1] (*this, n);
 
@@ -52,18 +52,19 @@ void Tranche::traiterCanaux (float* const* canaux, int n, int phase)
             posAlignement = departAlignement;
             retarderBloc (ligneAlignement[c], posAlignement, tampon ((nbEtages - 2) % 2, c), n * facteur);
         }
-        descendre (c, n);
         if (retardClair > 0)
         {
             posClaire = departClaire;
             retarderBloc (ligneClaire[c], posClaire, clair2x[c], 2 * n);
         }
     }
+    descendre (nc, n);
 
     double energiesSortie[2] = {};
     noyaux().deuxFois[nc - 1] (*this, n, phase, energiesSortie);
-    for (int c = 0; c < nc; ++c)
-        etages[0].decimer (c, sortie2x[c], sortie1x[c], n);
+    const float* const sorties2x[2] = { sortie2x[0], sortie2x[1] };
+    float* const sorties1x[2] = { sortie1x[0], sortie1x[1] };
+    etages[0].decimerCanaux (nc, sorties2x, sorties1x, n);
 
     for (int c = 0; c < nc; ++c)
     {
@@ -77,30 +78,41 @@ template void Tranche::traiterCanaux<double> (float* const*, int, int);
 template void Tranche::traiterCanaux<Paire> (float* const*, int, int);
 
 // Stage 0 takes the input to 2 fs (the clean signal), the others on to the
-// top rate through the two scratch buffers in turn.
-void Tranche::monter (int canal, int n)
+// top rate through the two scratch buffers in turn; each stage for all the
+// channels at once.
+void Tranche::monter (int nc, int n)
 {
-    etages[0].interpoler (canal, entree1x[canal], clair2x[canal], n);
-    const float* source = clair2x[canal];
+    const float* sources[2] = { entree1x[0], entree1x[1] };
+    float* destinations[2] = { clair2x[0], clair2x[1] };
+    etages[0].interpolerCanaux (nc, sources, destinations, n);
     int nombre = 2 * n;
     for (int j = 1; j < nbEtages; ++j)
     {
-        float* destination = tampon ((j - 1) % 2, canal);
-        etages[(size_t) j].interpoler (canal, source, destination, nombre);
-        source = destination;
+        for (int c = 0; c < nc; ++c)
+        {
+            sources[c] = destinations[c];
+            destinations[c] = tampon ((j - 1) % 2, c);
+        }
+        etages[(size_t) j].interpolerCanaux (nc, sources, destinations, nombre);
         nombre *= 2;
     }
 }
 
-// From the top rate back to 2 fs; stage 1 writes the preamplified signal.
-void Tranche::descendre (int canal, int n)
+// From the top rate back to 2 fs, each stage for all the channels at once;
+// stage 1 writes the preamplified signal.
+void Tranche::descendre (int nc, int n)
 {
     int nombre = n * facteur / 2;
     for (int j = nbEtages - 1; j >= 1; --j)
     {
-        const float* source = tampon ((j + 1) % 2, canal);
-        float* destination = j == 1 ? preampli2x[canal] : tampon (j % 2, canal);
-        etages[(size_t) j].decimer (canal, source, destination, nombre);
+        const float* sources[2];
+        float* destinations[2];
+        for (int c = 0; c < nc; ++c)
+        {
+            sources[c] = tampon ((j + 1) % 2, c);
+            destinations[c] = j == 1 ? preampli2x[c] : tampon (j % 2, c);
+        }
+        etages[(size_t) j].decimerCanaux (nc, sources, destinations, nombre);
         nombre /= 2;
     }
 }

@@ -99,6 +99,24 @@ inline Flottants8 fenetre (Flottants8 a, Flottants8 b)
         return (Flottants8) _mm256_alignr_epi8 ((__m256i) b, (__m256i) milieu, 4 * (s - 4));
 }
 
+// The first `nombre` lanes of a vector (0 < nombre < 8) stored at p, or
+// loaded from p (the others 0), in one masked move that touches nothing
+// past them.
+inline __m256i premieres (int nombre)
+{
+    return _mm256_cmpgt_epi32 (_mm256_set1_epi32 (nombre), _mm256_setr_epi32 (0, 1, 2, 3, 4, 5, 6, 7));
+}
+
+inline void rangerPartie (float* p, Flottants8 x, int nombre)
+{
+    _mm256_maskstore_ps (p, premieres (nombre), (__m256) x);
+}
+
+inline Flottants8 chargerPartie (const float* p, int nombre, Flottants8)
+{
+    return (Flottants8) _mm256_maskload_ps (p, premieres (nombre));
+}
+
 #pragma GCC pop_options
 #pragma GCC push_options
 #pragma GCC target ("avx2,avx512f,avx512vl")
@@ -110,86 +128,162 @@ inline Flottants16 fenetre (Flottants16 a, Flottants16 b)
     return (Flottants16) _mm512_alignr_epi32 ((__m512i) b, (__m512i) a, s);
 }
 
+// The same masked moves of 0 < nombre < 16 lanes.
+inline void rangerPartie (float* p, Flottants16 x, int nombre)
+{
+    _mm512_mask_storeu_ps (p, (__mmask16) ((1u << nombre) - 1u), (__m512) x);
+}
+
+inline Flottants16 chargerPartie (const float* p, int nombre, Flottants16)
+{
+    return (Flottants16) _mm512_maskz_loadu_ps ((__mmask16) ((1u << nombre) - 1u), p);
+}
+
 #pragma GCC pop_options
 
-// Tap k + s of each group: A[g], A[g + 1] are the aligned vectors at
-// bas + L g + k and after.
-template <int s, int groupes, typename F>
-inline void prise (const float* haut, const float* c, int k, const F* A, F* acc)
+// The same lane by lane for the baseline's vectors of four.
+inline void rangerPartie (float* p, Flottants4 x, int nombre)
+{
+    for (int l = 0; l < nombre; ++l)
+        p[l] = x[l];
+}
+
+inline Flottants4 chargerPartie (const float* p, int nombre, Flottants4)
+{
+    Flottants4 x {};
+    for (int l = 0; l < nombre; ++l)
+        x[l] = p[l];
+    return x;
+}
+
+// The first `nombre` lanes of x to p (all of them when nombre is at least
+// their count).
+template <typename F>
+inline void rangerPremiers (float* p, F x, int nombre)
+{
+    if (nombre >= nombreFlottants<F>)
+        rangerVecteur (p, x);
+    else
+        rangerPartie (p, x, nombre);
+}
+
+// n floats from source to destination, whole vectors of F first.
+template <typename F>
+inline void copierFlottants (float* destination, const float* source, int n)
+{
+    constexpr int L = nombreFlottants<F>;
+    int i = 0;
+    for (; i + L <= n; i += L)
+        rangerVecteur (destination + i, chargerVecteur<F> (source + i));
+    if (i < n)
+        rangerPartie (destination + i, chargerPartie (source + i, n - i, F {}), n - i);
+}
+
+// Tap k + s of each group of each channel: A[ch (groupes + 1) + g] and the
+// vector after it are the aligned vectors at bas[ch] + L g + k and after.
+template <int s, int groupes, int canaux, typename F>
+inline void prise (const float* const* haut, const float* c, int k, const F* A, F* acc)
 {
     constexpr int L = nombreFlottants<F>;
     const F ck = diffuser<F> (c[k + s]);
-    for (int g = 0; g < groupes; ++g)
-    {
-        F bas = A[g];
-        if constexpr (s > 0)
-            bas = fenetre<s> (A[g], A[g + 1]);
-        acc[g] = acc[g] + ck * (chargerVecteur<F> (haut + L * g - k - s) + bas);
-    }
+    for (int ch = 0; ch < canaux; ++ch)
+        for (int g = 0; g < groupes; ++g)
+        {
+            const F* a = A + ch * (groupes + 1) + g;
+            F bas = a[0];
+            if constexpr (s > 0)
+                bas = fenetre<s> (a[0], a[1]);
+            F& somme = acc[ch * groupes + g];
+            somme = somme + ck * (chargerVecteur<F> (haut[ch] + L * g - k - s) + bas);
+        }
 }
 
-template <int groupes, typename F, std::size_t... S>
-inline void prisesDuBloc (const float* haut, const float* c, int k, int nombre, const F* A, F* acc, std::index_sequence<S...>)
+template <int groupes, int canaux, typename F, std::size_t... S>
+inline void prisesDuBloc (const float* const* haut, const float* c, int k, int nombre, const F* A, F* acc,
+                          std::index_sequence<S...>)
 {
-    (void) (((int) S < nombre && (prise<(int) S, groupes> (haut, c, k, A, acc), true)) && ...);
+    (void) (((int) S < nombre && (prise<(int) S, groupes, canaux> (haut, c, k, A, acc), true)) && ...);
 }
 
 // Taps k .. k + nombre - 1 (nombre at most L, k a multiple of L) of each
 // group, in order.
-template <int groupes, typename F>
-inline void prisesAlignees (const float* haut, const float* bas, const float* c, int k, int nombre, F* acc)
+template <int groupes, int canaux, typename F>
+inline void prisesAlignees (const float* const* haut, const float* const* bas, const float* c, int k, int nombre, F* acc)
 {
     constexpr int L = nombreFlottants<F>;
-    F A[(std::size_t) groupes + 1];
-    for (int g = 0; g <= groupes; ++g)
-        A[g] = chargerVecteur<F> (bas + L * g + k);
-    prisesDuBloc<groupes> (haut, c, k, nombre, A, acc, std::make_index_sequence<(std::size_t) L> {});
+    F A[(std::size_t) (canaux * (groupes + 1))];
+    for (int ch = 0; ch < canaux; ++ch)
+        for (int g = 0; g <= groupes; ++g)
+            A[ch * (groupes + 1) + g] = chargerVecteur<F> (bas[ch] + L * g + k);
+    prisesDuBloc<groupes, canaux> (haut, c, k, nombre, A, acc, std::make_index_sequence<(std::size_t) L> {});
 }
 
-// Runs `ecrire` (i, sums) over every vector of sums i .. i + L - 1 of the
-// window w, i = 0, L, 2L, ... below `nombre`, each lane summed in order of k:
-// c[k] (w[2n + 1 + i - k] + w[i + k]), k = 0..n. Groups of up to four
-// vectors go side by side so that their additions overlap. Sums past
+// Runs `ecrire` (ch, i, sums) over every vector of sums i .. i + L - 1 of
+// the window w[ch] of each channel, i = 0, L, 2L, ... below `nombre`, each
+// lane summed in order of k: c[k] (w[2n + 1 + i - k] + w[i + k]), k = 0..n.
+// Groups of vectors, up to four in all, go side by side so that their
+// additions overlap: the channels' too, so that a call of a few samples
+// waits on one chain of additions instead of one per channel. Sums past
 // `nombre` in the last vector come from the padding and must be dropped by
 // `ecrire`.
-template <typename F, int groupes, typename Ecriture>
-__attribute__ ((always_inline)) inline void sommesGroupees (const float* w, const float* c, int n, int i, Ecriture& ecrire)
+template <typename F, int groupes, int canaux, typename Ecriture>
+__attribute__ ((always_inline)) inline void sommesGroupees (const float* const* w, const float* c, int n, int i, Ecriture& ecrire)
 {
     constexpr int L = nombreFlottants<F>;
-    F acc[(std::size_t) groupes];
-    for (int g = 0; g < groupes; ++g)
-        acc[g] = F {};
+    F acc[(std::size_t) (canaux * groupes)];
+    for (auto& somme : acc)
+        somme = F {};
 
-    const float* haut = w + 2 * n + 1 + i;
-    const float* bas = w + i;
+    const float* haut[(std::size_t) canaux];
+    const float* bas[(std::size_t) canaux];
+    for (int ch = 0; ch < canaux; ++ch)
+    {
+        haut[ch] = w[ch] + 2 * n + 1 + i;
+        bas[ch] = w[ch] + i;
+    }
     if constexpr (L >= 8)
         for (int k = 0; k <= n; k += L)
-            prisesAlignees<groupes> (haut, bas, c, k, std::min (n + 1 - k, L), acc);
+            prisesAlignees<groupes, canaux> (haut, bas, c, k, std::min (n + 1 - k, L), acc);
     else
         for (int k = 0; k <= n; ++k)
         {
             const F ck = diffuser<F> (c[k]);
-            for (int g = 0; g < groupes; ++g)
-                acc[g] = acc[g] + ck * (chargerVecteur<F> (haut + L * g - k) + chargerVecteur<F> (bas + L * g + k));
+            for (int ch = 0; ch < canaux; ++ch)
+                for (int g = 0; g < groupes; ++g)
+                {
+                    F& somme = acc[ch * groupes + g];
+                    somme = somme + ck * (chargerVecteur<F> (haut[ch] + L * g - k) + chargerVecteur<F> (bas[ch] + L * g + k));
+                }
         }
-    for (int g = 0; g < groupes; ++g)
-        ecrire (i + L * g, acc[g]);
+    for (int ch = 0; ch < canaux; ++ch)
+        for (int g = 0; g < groupes; ++g)
+            ecrire (ch, i + L * g, acc[ch * groupes + g]);
 }
 
-template <typename F, typename Ecriture>
-__attribute__ ((always_inline)) inline void parcourir (const float* w, const float* c, int n, int nombre, Ecriture&& ecrire)
+template <typename F, int canaux, typename Ecriture>
+__attribute__ ((always_inline)) inline void parcourir (const float* const* w, const float* c, int n, int nombre, Ecriture&& ecrire)
 {
     constexpr int L = nombreFlottants<F>;
     const int vecteurs = (nombre + L - 1) / L;
     int v = 0;
-    for (; v + 4 <= vecteurs; v += 4)
-        sommesGroupees<F, 4> (w, c, n, v * L, ecrire);
-    switch (vecteurs - v)
+    if constexpr (canaux == 1)
     {
-        case 3: sommesGroupees<F, 3> (w, c, n, v * L, ecrire); break;
-        case 2: sommesGroupees<F, 2> (w, c, n, v * L, ecrire); break;
-        case 1: sommesGroupees<F, 1> (w, c, n, v * L, ecrire); break;
-        default: break;
+        for (; v + 4 <= vecteurs; v += 4)
+            sommesGroupees<F, 4, 1> (w, c, n, v * L, ecrire);
+        switch (vecteurs - v)
+        {
+            case 3: sommesGroupees<F, 3, 1> (w, c, n, v * L, ecrire); break;
+            case 2: sommesGroupees<F, 2, 1> (w, c, n, v * L, ecrire); break;
+            case 1: sommesGroupees<F, 1, 1> (w, c, n, v * L, ecrire); break;
+            default: break;
+        }
+    }
+    else
+    {
+        for (; v + 2 <= vecteurs; v += 2)
+            sommesGroupees<F, 2, 2> (w, c, n, v * L, ecrire);
+        if (v < vecteurs)
+            sommesGroupees<F, 1, 2> (w, c, n, v * L, ecrire);
     }
 }
 
@@ -205,124 +299,119 @@ __attribute__ ((always_inline)) inline void garderDerniers (float* etat, int his
 }
 } // namespace
 
-template <typename F>
-void EtageDemiBande::interpolerLargeur (int canal, const float* source, float* destination, int nbSource)
+template <typename F, int canaux>
+void EtageDemiBande::interpolerLargeur (int premier, const float* const* sources, float* const* destinations, int nbSource)
 {
     constexpr int L = nombreFlottants<F>;
-    float* const fenetre = etats[canal].interpolation.data();
     const int historique = 2 * n + 1;
-    copierFlottants<F> (fenetre + historique, source, nbSource);
-    rangerVecteur (fenetre + historique + nbSource, F {});
+    float* fenetres[(std::size_t) canaux];
+    for (int ch = 0; ch < canaux; ++ch)
+    {
+        fenetres[ch] = etats[premier + ch].interpolation.data();
+        copierFlottants<F> (fenetres[ch] + historique, sources[ch], nbSource);
+        rangerVecteur (fenetres[ch] + historique + nbSource, F {});
+    }
 
     // The even phase is the filtered sum, the odd phase the input n samples
     // back (the centre tap).
-    const float* centre = fenetre + n + 1;
-    parcourir<F> (fenetre, coefficients.data(), n, nbSource, [&] (int i, F somme)
+    parcourir<F, canaux> (fenetres, coefficients.data(), n, nbSource, [&] (int ch, int i, F somme)
     {
         const F pairs = eteindreFlottants (somme);
-        const F impairs = eteindreFlottants (chargerVecteur<F> (centre + i));
+        const F impairs = eteindreFlottants (chargerVecteur<F> (fenetres[ch] + n + 1 + i));
         const int utiles = 2 * (nbSource - i);
-        rangerPremiers (destination + 2 * i, entrelacer<0> (pairs, impairs), utiles);
+        float* const destination = destinations[ch] + 2 * i;
+        rangerPremiers (destination, entrelacer<0> (pairs, impairs), utiles);
         if (utiles > L)
-            rangerPremiers (destination + 2 * i + L, entrelacer<1> (pairs, impairs), utiles - L);
+            rangerPremiers (destination + L, entrelacer<1> (pairs, impairs), utiles - L);
     });
 
-    garderDerniers<F> (fenetre, historique, nbSource);
+    for (float* f : fenetres)
+        garderDerniers<F> (f, historique, nbSource);
 }
 
-template <typename F>
-void EtageDemiBande::decimerLargeur (int canal, const float* source, float* destination, int nbDestination)
+template <typename F, int canaux>
+void EtageDemiBande::decimerLargeur (int premier, const float* const* sources, float* const* destinations, int nbDestination)
 {
     constexpr int L = nombreFlottants<F>;
-    auto& e = etats[canal];
     const int historique = 2 * n + 1;
     const int historiqueCentre = n + 1;
-    float* const pairs = e.decimation.data();
-    float* const impairs = e.centre.data();
-    float* const nouveauxPairs = pairs + historique;
-    float* const nouveauxImpairs = impairs + historiqueCentre;
-
-    int i = 0;
-    for (; i + L <= nbDestination; i += L)
+    float* pairs[(std::size_t) canaux];
+    float* impairs[(std::size_t) canaux];
+    for (int ch = 0; ch < canaux; ++ch)
     {
-        const F a = chargerVecteur<F> (source + 2 * i), b = chargerVecteur<F> (source + 2 * i + L);
-        rangerVecteur (nouveauxPairs + i, unSurDeux<0> (a, b));
-        rangerVecteur (nouveauxImpairs + i, unSurDeux<1> (a, b));
+        auto& e = etats[premier + ch];
+        pairs[ch] = e.decimation.data();
+        impairs[ch] = e.centre.data();
+        float* const nouveauxPairs = pairs[ch] + historique;
+        float* const nouveauxImpairs = impairs[ch] + historiqueCentre;
+        const float* const source = sources[ch];
+        int i = 0;
+        for (; i + L <= nbDestination; i += L)
+        {
+            const F a = chargerVecteur<F> (source + 2 * i), b = chargerVecteur<F> (source + 2 * i + L);
+            rangerVecteur (nouveauxPairs + i, unSurDeux<0> (a, b));
+            rangerVecteur (nouveauxImpairs + i, unSurDeux<1> (a, b));
+        }
+        for (; i < nbDestination; ++i)
+        {
+            nouveauxPairs[i] = source[2 * i];
+            nouveauxImpairs[i] = source[2 * i + 1];
+        }
+        rangerVecteur (nouveauxPairs + nbDestination, F {});
+        rangerVecteur (nouveauxImpairs + nbDestination, F {});
     }
-    for (; i < nbDestination; ++i)
-    {
-        nouveauxPairs[i] = source[2 * i];
-        nouveauxImpairs[i] = source[2 * i + 1];
-    }
-    rangerVecteur (nouveauxPairs + nbDestination, F {});
-    rangerVecteur (nouveauxImpairs + nbDestination, F {});
 
     // The odd input n + 1 outputs back is the centre term.
     const F demi = diffuser<F> (0.5f);
-    parcourir<F> (pairs, coefficients.data(), n, nbDestination, [&] (int j, F somme)
+    parcourir<F, canaux> (pairs, coefficients.data(), n, nbDestination, [&] (int ch, int j, F somme)
     {
-        const F y = demi * (somme + chargerVecteur<F> (impairs + j));
-        rangerPremiers (destination + j, eteindreFlottants (y), nbDestination - j);
+        const F y = demi * (somme + chargerVecteur<F> (impairs[ch] + j));
+        rangerPremiers (destinations[ch] + j, eteindreFlottants (y), nbDestination - j);
     });
 
-    garderDerniers<F> (pairs, historique, nbDestination);
-    garderDerniers<F> (impairs, historiqueCentre, nbDestination);
+    for (int ch = 0; ch < canaux; ++ch)
+    {
+        garderDerniers<F> (pairs[ch], historique, nbDestination);
+        garderDerniers<F> (impairs[ch], historiqueCentre, nbDestination);
+    }
 }
 
 void EtageDemiBande::interpoler (int canal, const float* source, float* destination, int nbSource)
 {
-    noyaux().interpolation (*this, canal, source, destination, nbSource);
+    noyaux().interpolation (*this, canal, 1, &source, &destination, nbSource);
 }
 
 void EtageDemiBande::decimer (int canal, const float* source, float* destination, int nbDestination)
 {
-    noyaux().decimation (*this, canal, source, destination, nbDestination);
+    noyaux().decimation (*this, canal, 1, &source, &destination, nbDestination);
+}
+
+void EtageDemiBande::interpolerCanaux (int nbCanaux, const float* const* sources, float* const* destinations, int nbSource)
+{
+    noyaux().interpolation (*this, 0, nbCanaux, sources, destinations, nbSource);
+}
+
+void EtageDemiBande::decimerCanaux (int nbCanaux, const float* const* sources, float* const* destinations, int nbDestination)
+{
+    noyaux().decimation (*this, 0, nbCanaux, sources, destinations, nbDestination);
 }
 
 // The two loops built for each processor (tranche/Noyaux.h), with vectors of
-// its width (of eight floats for AVX-512 on 256-bit vectors).
-__attribute__ ((flatten)) void interpolationBase (EtageDemiBande& e, int canal, const float* s, float* d, int nombre)
-{
-    e.interpolerLargeur<Flottants4> (canal, s, d, nombre);
-}
+// its width (of eight floats for AVX-512 on 256-bit vectors), for one
+// channel or two.
+#define WYX_ETAGE(nom, attributs, F)                                                                                   \
+    attributs void interpolation##nom (EtageDemiBande& e, int premier, int nombreCanaux, const float* const* s,            \
+                                       float* const* d, int nombre)                                                      \
+    {                                                                                                                  \
+        nombreCanaux == 2 ? e.interpolerLargeur<F, 2> (premier, s, d, nombre) : e.interpolerLargeur<F, 1> (premier, s, d, nombre); \
+    }                                                                                                                  \
+    attributs void decimation##nom (EtageDemiBande& e, int premier, int nombreCanaux, const float* const* s,               \
+                                    float* const* d, int nombre)                                                         \
+    {                                                                                                                  \
+        nombreCanaux == 2 ? e.decimerLargeur<F, 2> (premier, s, d, nombre) : e.decimerLargeur<F, 1> (premier, s, d, nombre); \
+    }
 
-__attribute__ ((flatten)) void decimationBase (EtageDemiBande& e, int canal, const float* s, float* d, int nombre)
-{
-    e.decimerLargeur<Flottants4> (canal, s, d, nombre);
-}
-
-__attribute__ ((flatten, target ("avx2"))) void interpolationAvx2 (EtageDemiBande& e, int canal, const float* s, float* d,
-                                                                   int nombre)
-{
-    e.interpolerLargeur<Flottants8> (canal, s, d, nombre);
-}
-
-__attribute__ ((flatten, target ("avx2"))) void decimationAvx2 (EtageDemiBande& e, int canal, const float* s, float* d,
-                                                                int nombre)
-{
-    e.decimerLargeur<Flottants8> (canal, s, d, nombre);
-}
-
-__attribute__ ((flatten, target ("avx2,avx512f,avx512vl"))) void interpolationAvx512 (EtageDemiBande& e, int canal,
-                                                                                      const float* s, float* d, int nombre)
-{
-    e.interpolerLargeur<Flottants16> (canal, s, d, nombre);
-}
-
-__attribute__ ((flatten, target ("avx2,avx512f,avx512vl"))) void decimationAvx512 (EtageDemiBande& e, int canal,
-                                                                                   const float* s, float* d, int nombre)
-{
-    e.decimerLargeur<Flottants16> (canal, s, d, nombre);
-}
-
-__attribute__ ((flatten, target ("avx2,avx512f,avx512vl,prefer-vector-width=256"))) void
-interpolationAvx512_256 (EtageDemiBande& e, int canal, const float* s, float* d, int nombre)
-{
-    e.interpolerLargeur<Flottants8> (canal, s, d, nombre);
-}
-
-__attribute__ ((flatten, target ("avx2,avx512f,avx512vl,prefer-vector-width=256"))) void
-decimationAvx512_256 (EtageDemiBande& e, int canal, const float* s, float* d, int nombre)
-{
-    e.decimerLargeur<Flottants8> (canal, s, d, nombre);
-}
+WYX_ETAGE (Base, __attribute__ ((flatten)), Flottants4)
+WYX_ETAGE (Avx2, __attribute__ ((flatten, target ("avx2"))), Flottants8)
+WYX_ETAGE (Avx512, __attribute__ ((flatten, target ("avx2,avx512f,avx512vl"))), Flottants16)
+WYX_ETAGE (Avx512_256, __attribute__ ((flatten, target ("avx2,avx512f,avx512vl,prefer-vector-width=256"))), Flottants8)

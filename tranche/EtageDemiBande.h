@@ -65,17 +65,23 @@ public:
     bool auRepos (int canal) const;
 
     // 2 x nbSource samples to destination; delays by 2n + 1 samples of the
-    // higher rate.
+    // higher rate. For one channel, or for the first nbCanaux at once.
     void interpoler (int canal, const float* source, float* destination, int nbSource);
+    void interpolerCanaux (int nbCanaux, const float* const* sources, float* const* destinations, int nbSource);
 
     // nbDestination samples from 2 x nbDestination source samples; delays
-    // by 2n + 1 samples of the higher rate.
+    // by 2n + 1 samples of the higher rate. For one channel, or for the
+    // first nbCanaux at once.
     void decimer (int canal, const float* source, float* destination, int nbDestination);
+    void decimerCanaux (int nbCanaux, const float* const* sources, float* const* destinations, int nbDestination);
 
     // The bodies of interpoler and decimer with the float vectors F
-    // (tranche/Vecteurs.h), built for each processor in EtageDemiBande.cpp.
-    template <typename F> void interpolerLargeur (int canal, const float* source, float* destination, int nbSource);
-    template <typename F> void decimerLargeur (int canal, const float* source, float* destination, int nbDestination);
+    // (tranche/Vecteurs.h) for `canaux` channels from `premier` on, built for
+    // each processor in EtageDemiBande.cpp.
+    template <typename F, int canaux>
+    void interpolerLargeur (int premier, const float* const* sources, float* const* destinations, int nbSource);
+    template <typename F, int canaux>
+    void decimerLargeur (int premier, const float* const* sources, float* const* destinations, int nbDestination);
 
     int n = 0;
     std::vector<float> coefficients;    // c_k = 2 h[2k], k = 0..n

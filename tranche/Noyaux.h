@@ -29,9 +29,12 @@ constexpr JeuInstructions tousLesJeux[] = { JeuInstructions::base, JeuInstructio
 struct Noyaux
 {
     // One call of a half-band stage's interpolator and decimator
-    // (EtageDemiBande::interpoler, EtageDemiBande::decimer).
-    void (*interpolation) (EtageDemiBande& etage, int canal, const float* source, float* destination, int nombre);
-    void (*decimation) (EtageDemiBande& etage, int canal, const float* source, float* destination, int nombre);
+    // (EtageDemiBande::interpoler, EtageDemiBande::decimer), for one or two
+    // channels from `premier` on.
+    void (*interpolation) (EtageDemiBande& etage, int premier, int nombreCanaux, const float* const* sources,
+                           float* const* destinations, int nombre);
+    void (*decimation) (EtageDemiBande& etage, int premier, int nombreCanaux, const float* const* sources,
+                        float* const* destinations, int nombre);
 
     // The preamplifier over nbHote host samples: [0] the first channel alone,
     // [1] both side by side.
@@ -94,8 +97,10 @@ void choisirJeuUneFois();
     void nom##Avx2 parametres; \
     void nom##Avx512 parametres; \
     void nom##Avx512_256 parametres;
-WYX_DECLARER (interpolation, (EtageDemiBande& etage, int canal, const float* source, float* destination, int nombre))
-WYX_DECLARER (decimation, (EtageDemiBande& etage, int canal, const float* source, float* destination, int nombre))
+WYX_DECLARER (interpolation, (EtageDemiBande& etage, int premier, int nombreCanaux, const float* const* sources,
+                              float* const* destinations, int nombre))
+WYX_DECLARER (decimation, (EtageDemiBande& etage, int premier, int nombreCanaux, const float* const* sources,
+                           float* const* destinations, int nombre))
 WYX_DECLARER (preampliMono, (Tranche& tranche, int nbHote))
 WYX_DECLARER (preampliStereo, (Tranche& tranche, int nbHote))
 WYX_DECLARER (energiesMono, (Tranche& tranche, int n, double* reference, double* traite))

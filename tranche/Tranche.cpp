@@ -178,8 +178,3 @@ void Tranche::traiter (float* const* canaux, int nbCanauxBloc, int nbEchantillon
         fait += n;
     }
 }
-
-float* Tranche::tampon (int lequel, int canal)
-{
-    return tampons[lequel].data() + canal * facteur * 32;
-}

@@ -195,8 +195,8 @@ private:
     void basculerBancs();
     void calculerCommandes (int n);
     template <typename V> void traiterCanaux (float* const* canaux, int n, int phase);
-    void monter (int canal, int n);
-    void descendre (int canal, int n);
+    void monter (int nc, int n);
+    void descendre (int nc, int n);
     void gainsAutomatiques (int n, int nc, const double* R, const double* P, double* appoints);
     void melanger (float* const* canaux, int nbCanauxTroncon, int n, const double* gainsDb);
     void finirTroncon (int n);
@@ -205,7 +205,7 @@ private:
     void concevoirBancs();
     ConceptionBanc conception (const SelectionBanc& selection, double frequenceBanc) const;
 
-    float* tampon (int lequel, int canal);
+    float* tampon (int lequel, int canal) { return tampons[lequel].data() + canal * facteur * 32; }
 
     // The channels known to be at rest (0, 1 or 2) since the last piece that
     // was computed.

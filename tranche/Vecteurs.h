@@ -88,32 +88,4 @@ inline F unSurDeux (F a, F b)
     return vecteurs::unSurDeux<parite> (a, b, std::make_index_sequence<(std::size_t) nombreFlottants<F>> {});
 }
 
-// The first `nombre` lanes of x to p (all of them when nombre is at least
-// their count).
-template <typename F>
-inline void rangerPremiers (float* p, F x, int nombre)
-{
-    if (nombre >= nombreFlottants<F>)
-    {
-        rangerVecteur (p, x);
-        return;
-    }
-    float t[nombreFlottants<F>];
-    rangerVecteur (t, x);
-    for (int l = 0; l < nombre; ++l)
-        p[l] = t[l];
-}
-
-// n floats from source to destination, whole vectors of F first. Where the
-// two overlap, destination must come first.
-template <typename F>
-inline void copierFlottants (float* destination, const float* source, int n)
-{
-    int i = 0;
-    for (; i + nombreFlottants<F> <= n; i += nombreFlottants<F>)
-        rangerVecteur (destination + i, chargerVecteur<F> (source + i));
-    for (; i < n; ++i)
-        destination[i] = source[i];
-}
-
 #pragma GCC diagnostic pop
