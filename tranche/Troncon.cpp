@@ -54,11 +54,14 @@ void Tranche::traiterTroncon (float* const* canaux, int nbCanauxTroncon, int n)
 void Tranche::calculerCommandes (int n)
 {
     // Once every control sits on its target, each sample of the piece takes
-    // the values of the first: they are worked out once and copied.
+    // the values of the first: they are worked out once and copied, and
+    // stand for the next pieces as long as nothing moves.
     const auto arrivee = [] (const Rampe* r) { return r->position == r->cible; };
     const Rampe* const rampes[] = { &rampeActif, &rampeEq, &rampeActifOuEq, &rampeMicro, &rampeAutoGain, &rampePhase };
     const bool immobile = ! fondu && std::equal (std::begin (courants), std::end (courants), std::begin (cibles))
                           && std::all_of (std::begin (rampes), std::end (rampes), arrivee);
+    if (immobile && commandesFigees >= n)
+        return;
 
     const int calcules = immobile ? 1 : n;
     for (int i = 0; i < calcules; ++i)
@@ -85,14 +88,11 @@ void Tranche::calculerCommandes (int n)
         pousseeDb[i] = courants[poussee];
     }
 
-    // The copies of earlier pieces hold as long as nothing moves.
     if (! immobile)
     {
         commandesFigees = 0;
         return;
     }
-    if (commandesFigees >= n)
-        return;
     for (auto* v : { gainEntree, poidsActif, poidsEq, poidsBascule, facteurMicro })
         std::fill (v + 2, v + 1 + n, v[1]);
     for (auto* v : { poidsActifOuEq, gainSortie, poidsAutoGain, polarite, pousseeDb })
