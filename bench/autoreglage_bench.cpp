@@ -1,5 +1,5 @@
 #include "autoreglage/Calcul.h"
-#include "tests/autoreglage_signaux.h"
+#include "tests/commun/SignauxAutoreglage.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 #include "bench/TempsProcesseur.h"
 #include "editor/ConsoleEditor.h"
 #include "processor/ConsoleProcessor.h"
-#include "tests/EditeurEspion.h"
+#include "tests/editor/EditeurEspion.h"
 
 #include <benchmark/benchmark.h>
 

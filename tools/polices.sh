@@ -4,7 +4,7 @@
 # and nothing else of what the machine has; fonts.conf is a fontconfig
 # configuration that offers that folder alone. On Linux the framework reads
 # the faces from the folder named by JUCE_FONT_PATH (the tests set it, see
-# tests/RenduReference.h); Wine draws with what fontconfig offers
+# tests/commun/RenduReference.h); Wine draws with what fontconfig offers
 # (FONTCONFIG_FILE, tools/windows.sh).
 #
 #   tools/polices.sh folder
