@@ -111,16 +111,19 @@ void Tranche::traiterPreampli (int nbHote)
         asymetries[l] = asymetrie[l % nc];
     const Q asym = Q::charger (asymetries);
 
-    // Per host sample: the transformer's constant (alone and in the lanes of
-    // a block), and the inverse of the input gain at its start.
+    // Per host sample: the transformer's constant k (in the lanes of a
+    // block), its products g k and 3 g k, and the inverse of the input gain
+    // at its start.
     const V kEntree = rassembler<V> (kTransfoEntree[0], kTransfoEntree[1]);
-    V kTransfo[32];
+    V gk[32], gk3[32];
     alignas (64) double kLanes[32][lanesBloc], inverses[33];
     for (int j = 0; j < nbHote; ++j)
     {
-        kTransfo[j] = V (facteurMicro[j + 1]) * kEntree;
+        const V k = V (facteurMicro[j + 1]) * kEntree;
+        gk[j] = gT * k;
+        gk3[j] = V (3.0) * gT * k;
         for (int m = 0; m < B; ++m)
-            rangerVoies (kLanes[j] + m * nc, kTransfo[j]);
+            rangerVoies (kLanes[j] + m * nc, k);
     }
     for (int j = 0; j <= nbHote; ++j)
         inverses[j] = 1.0 / gainEntree[j];
@@ -154,7 +157,7 @@ void Tranche::traiterPreampli (int nbHote)
         etapeSvf (hpA1, hpA2, hpA3, hp8[0], hp8[1], xm, bp, lp);
         const V h = xm - kHp * bp - lp;
         rangerVoies (hs[b % anneau] + m * nc, h);
-        rangerVoies (ys[b % anneau] + m * nc, saturerCubique (h, flux, gT, kTransfo[b >> decalage]));
+        rangerVoies (ys[b % anneau] + m * nc, saturerCubique (h, flux, gT, gk[b >> decalage], gk3[b >> decalage]));
     };
 
     // The amplifier in two halves a round apart, so that each has half the
@@ -242,6 +245,7 @@ void Tranche::traiterPreampli (int nbHote)
         const bool transforme = b < nbBlocs, limite = b >= retardLimiteur;
         if (transforme)
             entrees (b);
+#pragma GCC unroll 4
         for (int m = 0; m < B; ++m)
         {
             if (transforme)
