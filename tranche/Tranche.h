@@ -126,6 +126,7 @@ public:
     double asymetrie[2] = {};
     double kTransfoEntree[2] = {};
     double kTransfoSortie[2] = {};
+    double fractionsPreampli[16] = {};  // (m + 1) / facteur, the input gain's interpolation at top-rate sample m
 
     // Auto gain: K weighting after a 12 kHz low-pass, at fs.
     Biquad preFiltre, filtreRlb, passeBasPonderation[2];
