@@ -126,7 +126,7 @@ public:
     double asymetrie[2] = {};
     double kTransfoEntree[2] = {};
     double kTransfoSortie[2] = {};
-    double fractionsPreampli[16] = {};  // (m + 1) / facteur, the input gain's interpolation at top-rate sample m
+    double fractionsPreampli[16] = {};  // (m + 1) / facteur: how far the controls are at top-rate sample m of a host sample
 
     // Auto gain: K weighting after a 12 kHz low-pass, at fs.
     Biquad preFiltre, filtreRlb, passeBasPonderation[2];
