@@ -29,6 +29,9 @@ void Tranche::concevoirPreampli()
     asymetrie[1] = tangenteHyperbolique (0.077);
     kTransfoSortie[0] = 200.0;
     kTransfoSortie[1] = 188.0;
+
+    for (int m = 0; m < facteur; ++m)
+        fractionsPreampli[m] = (m + 1.0) / facteur;
 }
 
 namespace
@@ -106,24 +109,38 @@ void Tranche::traiterPreampli (int nbHote)
     alignas (64) double fractions[32], asymetries[lanesQ];
     for (int m = 0; m < F; ++m)
         for (int c = 0; c < nc; ++c)
-            fractions[m * nc + c] = (m + 1.0) / F;
+            fractions[m * nc + c] = fractionsPreampli[m];
     for (int l = 0; l < LQ; ++l)
         asymetries[l] = asymetrie[l % nc];
     const Q asym = Q::charger (asymetries);
 
-    // Per host sample: the transformer's constant (alone and in the lanes of
-    // a block), and the inverse of the input gain at its start.
+    // A control's values at the lanes' samples from lane l of host sample j,
+    // on its way from a[j] to a[j + 1]: while it stands, the difference is
+    // exactly 0 and the interpolation gives its start, which is taken as is.
+    const auto interpoler = [&] (const double* a, int j, int l)
+    {
+        const Q debut = a[j];
+        if (a[j + 1] - a[j] == 0.0)
+            return debut;
+        return debut + (Q (a[j + 1]) - debut) * Q::charger (fractions + l);
+    };
+
+    // Per host sample: the transformer's constant k (in the lanes of a
+    // block), its products g k and 3 g k, and the inverse of the input gain
+    // at its start, divided out again only where the gain moves.
     const V kEntree = rassembler<V> (kTransfoEntree[0], kTransfoEntree[1]);
-    V kTransfo[32];
+    V gk[32], gk3[32];
     alignas (64) double kLanes[32][lanesBloc], inverses[33];
     for (int j = 0; j < nbHote; ++j)
     {
-        kTransfo[j] = V (facteurMicro[j + 1]) * kEntree;
+        const V k = V (facteurMicro[j + 1]) * kEntree;
+        gk[j] = gT * k;
+        gk3[j] = V (3.0) * gT * k;
         for (int m = 0; m < B; ++m)
-            rangerVoies (kLanes[j] + m * nc, kTransfo[j]);
+            rangerVoies (kLanes[j] + m * nc, k);
     }
     for (int j = 0; j <= nbHote; ++j)
-        inverses[j] = 1.0 / gainEntree[j];
+        inverses[j] = j > 0 && gainEntree[j] == gainEntree[j - 1] ? inverses[j - 1] : 1.0 / gainEntree[j];
 
     // Handed from one part to the next, for the last blocks (slot b %
     // anneau): the high-passed input h and the transformer's output y; the
@@ -142,10 +159,7 @@ void Tranche::traiterPreampli (int nbHote)
         const int j = b >> decalage;
         const int l = (b & (blocsParHote - 1)) * L;
         for (int k = 0; k < L; k += LQ)
-        {
-            const Q g = Q (gainEntree[j]) + (Q (gainEntree[j + 1]) - Q (gainEntree[j])) * Q::charger (fractions + l + k);
-            (g * lireEchantillons<nc> (s0, s1, b * B + k / nc, Q {})).ranger (entreeBloc + k);
-        }
+            (interpoler (gainEntree, j, l + k) * lireEchantillons<nc> (s0, s1, b * B + k / nc, Q {})).ranger (entreeBloc + k);
     };
     const auto transformer = [&] (int b, int m)
     {
@@ -154,7 +168,7 @@ void Tranche::traiterPreampli (int nbHote)
         etapeSvf (hpA1, hpA2, hpA3, hp8[0], hp8[1], xm, bp, lp);
         const V h = xm - kHp * bp - lp;
         rangerVoies (hs[b % anneau] + m * nc, h);
-        rangerVoies (ys[b % anneau] + m * nc, saturerCubique (h, flux, gT, kTransfo[b >> decalage]));
+        rangerVoies (ys[b % anneau] + m * nc, saturerCubique (h, flux, gT, gk[b >> decalage], gk3[b >> decalage]));
     };
 
     // The amplifier in two halves a round apart, so that each has half the
@@ -182,8 +196,7 @@ void Tranche::traiterPreampli (int nbHote)
             const Q t = tangenteDepuisExponentielle (Q::charger (zs[b % anneau] + k), Q::charger (as[b % anneau] + k),
                                                      Q::charger (es[b % anneau] + k));
             const Q ta = t / (Q (1.0) + asym * t);
-            const Q inverse0 = inverses[j], inverse1 = inverses[j + 1];
-            const Q gi = inverse0 + (inverse1 - inverse0) * Q::charger (fractions + l + k);
+            const Q gi = interpoler (inverses, j, l + k);
             ((ta - Q::charger (hs[b % anneau] + k)) * gi).ranger (ds[b % anneau] + k);
             (ta * gi).ranger (os[b % anneau] + k);
         }
@@ -242,6 +255,7 @@ void Tranche::traiterPreampli (int nbHote)
         const bool transforme = b < nbBlocs, limite = b >= retardLimiteur;
         if (transforme)
             entrees (b);
+#pragma GCC unroll 4
         for (int m = 0; m < B; ++m)
         {
             if (transforme)

@@ -24,13 +24,21 @@ struct EtatPreampli
 // One step of a transformer: a trapezoidal one-pole integrator whose output
 // y solves y + g k y^3 = lp, by one Newton step from lp. For a double or a
 // pair of channels.
+// With gk = g k and gk3 = 3 g k worked out beforehand, for a k that
+// stands over many steps.
+template <typename V>
+inline V saturerCubique (V entree, V& etat, V g, V gk, V gk3)
+{
+    const V lp = etat + g * (entree - etat);
+    const V y = lp - gk * (lp * lp * lp) / (V (1.0) + gk3 * (lp * lp));
+    etat = V (2.0) * y - etat;
+    return y;
+}
+
 template <typename V>
 inline V saturerCubique (V entree, V& etat, V g, V k)
 {
-    const V lp = etat + g * (entree - etat);
-    const V y = lp - g * k * (lp * lp * lp) / (V (1.0) + V (3.0) * g * k * (lp * lp));
-    etat = V (2.0) * y - etat;
-    return y;
+    return saturerCubique (entree, etat, g, g * k, V (3.0) * g * k);
 }
 
 // x limited to a parameter's range, its default when x is not a number.
@@ -118,6 +126,7 @@ public:
     double asymetrie[2] = {};
     double kTransfoEntree[2] = {};
     double kTransfoSortie[2] = {};
+    double fractionsPreampli[16] = {};  // (m + 1) / facteur: how far the controls are at top-rate sample m of a host sample
 
     // Auto gain: K weighting after a 12 kHz low-pass, at fs.
     Biquad preFiltre, filtreRlb, passeBasPonderation[2];
