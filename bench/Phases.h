@@ -68,16 +68,24 @@ struct DeuxPhases
     double mesurer (const std::vector<float> (&entreeA)[2], const std::vector<float> (&entreeB)[2], int tailleBloc,
                     TraitementA&& traiterA, TraitementB&& traiterB)
     {
+        return mesurer (entreeA, entreeB, tailleBloc, tailleBloc, traiterA, traiterB);
+    }
+
+    // The same with host blocks of their own size for A and for B.
+    template <typename TraitementA, typename TraitementB>
+    double mesurer (const std::vector<float> (&entreeA)[2], const std::vector<float> (&entreeB)[2], int tailleBlocA,
+                    int tailleBlocB, TraitementA&& traiterA, TraitementB&& traiterB)
+    {
         Phase pa, pb;
         if (nombre % 2 == 0)
         {
-            pa = phase (entreeA, tailleBloc, travailA, traiterA);
-            pb = phase (entreeB, tailleBloc, travailB, traiterB);
+            pa = phase (entreeA, tailleBlocA, travailA, traiterA);
+            pb = phase (entreeB, tailleBlocB, travailB, traiterB);
         }
         else
         {
-            pb = phase (entreeB, tailleBloc, travailB, traiterB);
-            pa = phase (entreeA, tailleBloc, travailA, traiterA);
+            pb = phase (entreeB, tailleBlocB, travailB, traiterB);
+            pa = phase (entreeA, tailleBlocA, travailA, traiterA);
         }
         a.temps += pa.temps;
         a.horloge += pa.horloge;

@@ -32,6 +32,8 @@
 //   Tranche_StereoUneSeconde/<rate>: the chain at each oversampling factor.
 //   Tranche_Blocs/<block size>: the same at 48 kHz for other host block
 //     sizes, so that the cost of each call and piece shows.
+//   Tranche_BlocsContre512/<block size>: the chain in such blocks against
+//     itself in blocks of 512 (parSample512, see below).
 //   Tranche_ProcessBlock/<rate>: the plug-in's whole processBlock (meters,
 //     rings, capture for the automatic setting) against the chain alone;
 //     partTranche is the chain's share of the whole.
@@ -63,6 +65,17 @@ Reglages reglagesEssai()
     return reglages;
 }
 
+// The chain's processing of a block, as the benchmarks time it: the
+// energies it adds up for the display are let go each time.
+auto traitementTranche (Tranche& tranche, const Reglages& reglages)
+{
+    return [&tranche, &reglages] (float* const* canaux, int m)
+    {
+        tranche.traiter (canaux, 2, m, reglages);
+        tranche.energieCouleur = tranche.energieSignal = 0.0;
+    };
+}
+
 // The chain against the reference at this rate and host block size.
 void mesurerContreReference (benchmark::State& etat, double frequence, int tailleBloc)
 {
@@ -83,11 +96,7 @@ void mesurerContreReference (benchmark::State& etat, double frequence, int taill
 
     for (auto _ : etat)
     {
-        etat.SetIterationTime (phases.mesurer (entree, tailleBloc, [&] (float* const* canaux, int m)
-        {
-            tranche.traiter (canaux, 2, m, reglages);
-            tranche.energieCouleur = tranche.energieSignal = 0.0;
-        },
+        etat.SetIterationTime (phases.mesurer (entree, tailleBloc, traitementTranche (tranche, reglages),
         [&] (float* const* canaux, int m)
         {
             const juce::dsp::AudioBlock<const float> bloc (canaux, 2, (size_t) m);
@@ -132,11 +141,7 @@ void mesurerContreTranche (benchmark::State& etat, double frequence, const Regla
             juce::AudioBuffer<float> tampon (canaux, 2, m);
             traiterBloc (tampon);
         },
-        [&] (float* const* canaux, int m)
-        {
-            tranche.traiter (canaux, 2, m, reglages);
-            tranche.energieCouleur = tranche.energieSignal = 0.0;
-        }));
+        traitementTranche (tranche, reglages)));
     }
 
     const double iterations = (double) etat.iterations();
@@ -155,6 +160,36 @@ static void Tranche_StereoUneSeconde (benchmark::State& etat)
 static void Tranche_Blocs (benchmark::State& etat)
 {
     mesurerContreReference (etat, 48000.0, (int) etat.range (0));
+}
+
+// The chain in host blocks of the given size against the same chain in
+// blocks of 512, both at 48 kHz, in phases that take turns, so that the
+// ratio does not depend on how fast the machine happened to be when each
+// was measured: parSample512 is what a sample costs in the small blocks
+// over what it costs in blocks of 512.
+static void Tranche_BlocsContre512 (benchmark::State& etat)
+{
+    choisirNoyaux (etat);
+    constexpr double frequence = 48000.0;
+    constexpr int tailleGrande = 512;
+    const int tailleBloc = (int) etat.range (0);
+    const int n = (int) frequence;
+    const Reglages reglages = reglagesEssai();
+    Tranche petits, grands;
+    petits.preparer (frequence, tailleBloc, 2, 0);
+    grands.preparer (frequence, tailleGrande, 2, 0);
+
+    const std::vector<float> entree[2] = { signalEssai (frequence, n, 0), signalEssai (frequence, n, 1) };
+    DeuxPhases phases;
+    for (auto _ : etat)
+        etat.SetIterationTime (phases.mesurer (entree, entree, tailleBloc, tailleGrande, traitementTranche (petits, reglages),
+                                               traitementTranche (grands, reglages)));
+
+    const double iterations = (double) etat.iterations();
+    etat.counters["tempsReel"] = iterations / phases.a.temps;
+    etat.counters["tempsReel512"] = iterations / phases.b.temps;
+    etat.counters["parSample512"] = phases.a.temps / phases.b.temps;
+    phases.horloges (etat, "horloge", "horloge512");
 }
 
 // The plug-in's processor, built from the same code as the benchmark.
@@ -193,6 +228,10 @@ BENCHMARK (Tranche_StereoUneSeconde)
     ->Repetitions (5)->ReportAggregatesOnly (true);
 BENCHMARK (Tranche_Blocs)
     ->Arg (1)->Arg (16)->Arg (32)->Arg (64)->Arg (512)
+    ->UseManualTime()->Unit (benchmark::kMillisecond)
+    ->Repetitions (3)->ReportAggregatesOnly (true);
+BENCHMARK (Tranche_BlocsContre512)
+    ->Arg (1)->Arg (16)
     ->UseManualTime()->Unit (benchmark::kMillisecond)
     ->Repetitions (3)->ReportAggregatesOnly (true);
 BENCHMARK (Tranche_ProcessBlock)
