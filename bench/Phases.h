@@ -95,11 +95,17 @@ struct DeuxPhases
         return pa.temps;
     }
 
-    // The mean clocks of A's and B's phases as counters.
-    void horloges (benchmark::State& etat, const char* nomA, const char* nomB) const
+    // A's and B's real-time factors (seconds of audio per second of
+    // processor time, one second per iteration) and the mean clocks of
+    // their phases as counters: tempsReel and horloge for A, the same
+    // followed by `nomB` for B.
+    void compteurs (benchmark::State& etat, const std::string& nomB) const
     {
-        etat.counters[nomA] = a.horloge / nombre;
-        etat.counters[nomB] = b.horloge / nombre;
+        const double iterations = (double) etat.iterations();
+        etat.counters["tempsReel"] = iterations / a.temps;
+        etat.counters["tempsReel" + nomB] = iterations / b.temps;
+        etat.counters["horloge"] = a.horloge / nombre;
+        etat.counters["horloge" + nomB] = b.horloge / nombre;
     }
 };
 

@@ -76,12 +76,9 @@ static void Tranche_Silence (benchmark::State& etat)
                                                [&] (float* const* canaux, int m) { traiterBloc (joue, canaux, m); },
                                                [&] (float* const* canaux, int m) { traiterBloc (muette, canaux, m); }));
 
-    const double iterations = (double) etat.iterations();
-    etat.counters["tempsReel"] = iterations / phases.a.temps;
-    etat.counters["tempsReelSilence"] = iterations / phases.b.temps;
     etat.counters["rapport"] = phases.b.temps / phases.a.temps;
     etat.counters["secondesAvantRepos"] = avantRepos;
-    phases.horloges (etat, "horloge", "horlogeSilence");
+    phases.compteurs (etat, "Silence");
 }
 
 BENCHMARK (Tranche_Silence)

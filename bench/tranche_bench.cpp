@@ -112,12 +112,9 @@ void mesurerContreReference (benchmark::State& etat, double frequence, int taill
         }));
     }
 
-    const double iterations = (double) etat.iterations();
     etat.counters["facteur"] = tranche.facteur;
-    etat.counters["tempsReel"] = iterations / phases.a.temps;
-    etat.counters["tempsReelReference"] = iterations / phases.b.temps;
     etat.counters["rapport"] = phases.b.temps / phases.a.temps;
-    phases.horloges (etat, "horloge", "horlogeReference");
+    phases.compteurs (etat, "Reference");
 }
 // A whole processBlock with the plug-in's default settings against the
 // chain alone given the same settings, both stereo in blocks of 512;
@@ -144,11 +141,8 @@ void mesurerContreTranche (benchmark::State& etat, double frequence, const Regla
         traitementTranche (tranche, reglages)));
     }
 
-    const double iterations = (double) etat.iterations();
-    etat.counters["tempsReel"] = iterations / phases.a.temps;
-    etat.counters["tempsReelTranche"] = iterations / phases.b.temps;
     etat.counters["partTranche"] = phases.b.temps / phases.a.temps;
-    phases.horloges (etat, "horloge", "horlogeTranche");
+    phases.compteurs (etat, "Tranche");
 }
 } // namespace
 
@@ -185,11 +179,8 @@ static void Tranche_BlocsContre512 (benchmark::State& etat)
         etat.SetIterationTime (phases.mesurer (entree, entree, tailleBloc, tailleGrande, traitementTranche (petits, reglages),
                                                traitementTranche (grands, reglages)));
 
-    const double iterations = (double) etat.iterations();
-    etat.counters["tempsReel"] = iterations / phases.a.temps;
-    etat.counters["tempsReel512"] = iterations / phases.b.temps;
     etat.counters["parSample512"] = phases.a.temps / phases.b.temps;
-    phases.horloges (etat, "horloge", "horloge512");
+    phases.compteurs (etat, "512");
 }
 
 // The plug-in's processor, built from the same code as the benchmark.
