@@ -62,6 +62,11 @@ inline void rangerChemins (double* p, Paire x) { _mm_storeu_pd (p, x.v); }
 inline void rangerChemins (double* p, DeuxPaires x) { x.ranger (p); }
 inline void rangerChemins (double* p, Quadruple x) { x.ranger (p); }
 
+inline double lireVoies (const double* p, double) { return *p; }
+inline Paire lireVoies (const double* p, Paire) { return _mm_loadu_pd (p); }
+inline void rangerVoies (double* p, double x) { *p = x; }
+inline void rangerVoies (double* p, Paire x) { _mm_storeu_pd (p, x.v); }
+
 inline Paire deuxChemins (double reference, double traite, Paire) { return rassembler<Paire> (reference, traite); }
 inline DeuxPaires deuxChemins (Paire reference, Paire traite, DeuxPaires) { return { reference, traite }; }
 #pragma GCC diagnostic push
@@ -86,6 +91,83 @@ struct EqualiseurReference
         etat.charger (etats);
     }
 };
+
+// The weighting's states [path][channel][section][k] as vectors [section][k]
+// of W, lanes as above, and back.
+template <int nc, typename W>
+void chargerPonderation (const double (&etats)[2][2][4][2], W (&ponderation)[4][2])
+{
+    for (int s = 0; s < 4; ++s)
+        for (int k = 0; k < 2; ++k)
+        {
+            double lanes[4];
+            for (int chemin = 0; chemin < 2; ++chemin)
+                for (int c = 0; c < nc; ++c)
+                    lanes[chemin * nc + c] = etats[chemin][c][s][k];
+            chargerChemins (lanes, ponderation[s][k]);
+        }
+}
+
+template <int nc, typename W>
+void rangerPonderation (const W (&ponderation)[4][2], double (&etats)[2][2][4][2])
+{
+    for (int s = 0; s < 4; ++s)
+        for (int k = 0; k < 2; ++k)
+        {
+            double lanes[4];
+            rangerChemins (lanes, ponderation[s][k]);
+            for (int chemin = 0; chemin < 2; ++chemin)
+                for (int c = 0; c < nc; ++c)
+                    etats[chemin][c][s][k] = lanes[chemin * nc + c];
+        }
+}
+
+// The reference of dry sample d: its equalised form r blended in by the
+// equaliser's in/out weight.
+template <typename V>
+inline V melangerReference (V d, V r, double we)
+{
+    return we == 0.0 ? d : d + (r - d) * V (we);
+}
+
+// The squares of a weighted sample summed over the channels, for each
+// path.
+template <int nc, typename W>
+inline void sommesCarres (W x, double& reference, double& traite)
+{
+    double carres[4];
+    rangerChemins (carres, x * x);
+    double sommes[2] = {};
+    for (int chemin = 0; chemin < 2; ++chemin)
+        for (int c = 0; c < nc; ++c)
+            sommes[chemin] += carres[chemin * nc + c];
+    reference = sommes[0];
+    traite = sommes[1];
+}
+
+// The rounds r = 0 .. n + etages - 2 of a pipeline of `etages` filters in
+// which filter k takes sample r - k: tour (r, bords) for each, `bords`
+// (std::true_type) in the rounds where some filter has no sample, so that
+// each checks its own, std::false_type in those where all have one.
+template <typename Tour>
+inline void enChaine (int n, int etages, Tour&& tour)
+{
+    const int tours = n + etages - 1;
+    int r = 0;
+    for (; r < std::min (etages - 1, tours); ++r)
+        tour (r, std::true_type {});
+    for (; r < n; ++r)
+        tour (r, std::false_type {});
+    for (; r < tours; ++r)
+        tour (r, std::true_type {});
+}
+
+// Whether filter k has a sample in round r of a piece of n samples.
+template <typename Bords>
+inline bool aUnEchantillon (Bords, int r, int k, int n)
+{
+    return ! Bords::value || (r >= k && r - k < n);
+}
 } // namespace
 
 // The weighted energies of the piece's host samples, summed over the
@@ -98,51 +180,24 @@ void Tranche::energiesParEchantillon (int n, double* reference, double* traite)
 {
     constexpr int nc = nombreVoies<V>;
     EqualiseurReference<V> egaliseur (bancsReference, etatsReference);
-
-    // Weighting states [section][k], lanes as said above.
     W ponderation[4][2];
-    for (int s = 0; s < 4; ++s)
-        for (int k = 0; k < 2; ++k)
-        {
-            double lanes[4];
-            for (int chemin = 0; chemin < 2; ++chemin)
-                for (int c = 0; c < nc; ++c)
-                    lanes[chemin * nc + c] = etatsPonderation[chemin][c][s][k];
-            chargerChemins (lanes, ponderation[s][k]);
-        }
+    chargerPonderation<nc> (etatsPonderation, ponderation);
 
     // The filters of consecutive samples overlap.
     for (int i = 0; i < n; ++i)
     {
         const V d = lireCanaux<V> (sec1x[0], sec1x[1], i);
         const V ref = Banc::filtrer (egaliseur.banc, egaliseur.etat, d);
-        const double we = poidsEq[i + 1];
-        W x = deuxChemins (we == 0.0 ? d : d + (ref - d) * V (we), lireCanaux<V> (sortie1x[0], sortie1x[1], i), W {});
+        W x = deuxChemins (melangerReference (d, ref, poidsEq[i + 1]), lireCanaux<V> (sortie1x[0], sortie1x[1], i), W {});
         x = passeBasPonderation[0].filtrer (ponderation[0], x);
         x = passeBasPonderation[1].filtrer (ponderation[1], x);
         x = preFiltre.filtrer (ponderation[2], x);
         x = filtreRlb.filtrer (ponderation[3], x);
-
-        double carres[4];
-        rangerChemins (carres, x * x);
-        double sommes[2] = {};
-        for (int chemin = 0; chemin < 2; ++chemin)
-            for (int c = 0; c < nc; ++c)
-                sommes[chemin] += carres[chemin * nc + c];
-        reference[i] = sommes[0];
-        traite[i] = sommes[1];
+        sommesCarres<nc> (x, reference[i], traite[i]);
     }
 
     egaliseur.etat.ranger (etatsReference);
-    for (int s = 0; s < 4; ++s)
-        for (int k = 0; k < 2; ++k)
-        {
-            double lanes[4];
-            rangerChemins (lanes, ponderation[s][k]);
-            for (int chemin = 0; chemin < 2; ++chemin)
-                for (int c = 0; c < nc; ++c)
-                    etatsPonderation[chemin][c][s][k] = lanes[chemin * nc + c];
-        }
+    rangerPonderation<nc> (ponderation, etatsPonderation);
 }
 
 // The same energies through the filters run as a pipeline
@@ -169,14 +224,100 @@ void Tranche::energiesEnChaine (int n, double* reference, double* traite)
     filtres.rangerPonderation (etatsPonderation);
 }
 
+// The same energies in two passes over the piece, each a pipeline small
+// enough for sixteen vector registers: first the reference equaliser, its
+// five filters (high-pass one-pole, high-pass, LOW and MID sections, HIGH
+// shelf with the blend) taking consecutive samples, filter k on sample
+// r - k in round r; then the four weighting biquads the same way, both
+// paths and channels in the lanes of W. Each filter works on what the one
+// before it gave in the round before, so that the rounds overlap instead of
+// waiting on each other; every sample goes through the same operations in
+// the same order as one at a time.
+template <typename V, typename W>
+void Tranche::energiesEnPasses (int n, double* reference, double* traite)
+{
+    constexpr int nc = nombreVoies<V>;
+
+    // The blended reference of each sample, in the lanes of V.
+    alignas (32) double references[(std::size_t) (32 * nc)];
+    {
+        EqualiseurReference<V> egaliseur (bancsReference, etatsReference);
+        const BancVoies<V>& b = egaliseur.banc;
+        auto& e = egaliseur.etat;
+        const V unMoinsGainAigu = V (1.0) - b.gainAigu[1];
+        V h1 = 0.0, sortiePasseHaut = 0.0, sortieGrave = 0.0, sortieMedium = 0.0;
+        enChaine (n, 5, [&] (int r, auto bords)
+        {
+            if (aUnEchantillon (bords, r, 4, n))
+            {
+                const V lp = filtrerUnPole (b.coefAigu[1], e.aigu, sortieMedium);
+                const V ref = unMoinsGainAigu * lp + b.gainAigu[1] * sortieMedium;
+                const V d = lireCanaux<V> (sec1x[0], sec1x[1], r - 4);
+                rangerVoies (references + (r - 4) * nc, melangerReference (d, ref, poidsEq[r - 3]));
+            }
+            if (aUnEchantillon (bords, r, 3, n))
+                sortieMedium = filtrerSvfDirect (b.medium.a1[1], b.medium.a2[1], b.medium.a3[1], e.medium, sortieGrave,
+                                                 b.medium.m0[1], b.medium.m1[1], b.medium.m2[1]);
+            if (aUnEchantillon (bords, r, 2, n))
+                sortieGrave = filtrerSvfDirect (b.grave.a1[1], b.grave.a2[1], b.grave.a3[1], e.grave, sortiePasseHaut,
+                                                b.grave.m0[1], b.grave.m1[1], b.grave.m2[1]);
+            if (aUnEchantillon (bords, r, 1, n))
+            {
+                const V h = filtrerSvfDirect (b.hpA1, b.hpA2, b.hpA3, e.passeHaut, h1, b.hpM0, b.hpM1, b.hpM2);
+                sortiePasseHaut = choisir (b.passeHautActif, h, lireCanaux<V> (sec1x[0], sec1x[1], r - 1));
+            }
+            if (aUnEchantillon (bords, r, 0, n))
+            {
+                const V d = lireCanaux<V> (sec1x[0], sec1x[1], r);
+                h1 = d - filtrerUnPole (b.gPasseHaut, e.unPole, d);
+            }
+        });
+        e.ranger (etatsReference);
+    }
+
+    // The weighting. Its coefficients are copied first: the sums written
+    // in the loop might otherwise be taken for them.
+    W ponderation[4][2], sorties[4], b0[4], b1[4], b2[4], a1[4], a2[4];
+    chargerPonderation<nc> (etatsPonderation, ponderation);
+    const Biquad* const biquads[4] = { &passeBasPonderation[0], &passeBasPonderation[1], &preFiltre, &filtreRlb };
+    for (int k = 0; k < 4; ++k)
+    {
+        b0[k] = biquads[k]->b0;
+        b1[k] = biquads[k]->b1;
+        b2[k] = biquads[k]->b2;
+        a1[k] = biquads[k]->a1;
+        a2[k] = biquads[k]->a2;
+    }
+    enChaine (n, 4, [&] (int r, auto bords)
+    {
+#pragma GCC unroll 4
+        for (int k = 3; k >= 0; --k)
+            if (aUnEchantillon (bords, r, k, n))
+            {
+                const int i = r - k;
+                const W x = k > 0 ? sorties[k - 1]
+                                  : deuxChemins (lireVoies (references + i * nc, V {}), lireCanaux<V> (sortie1x[0], sortie1x[1], i), W {});
+                auto& etat = ponderation[k];
+                const W y = b0[k] * x + etat[0];
+                etat[0] = b1[k] * x - a1[k] * y + etat[1];
+                etat[1] = b2[k] * x - a2[k] * y;
+                sorties[k] = y;
+                if (k == 3)
+                    sommesCarres<nc> (y, reference[i], traite[i]);
+            }
+    });
+    rangerPonderation<nc> (ponderation, etatsPonderation);
+}
+
 // The loops built for each processor (tranche/Noyaux.h). The pipeline
 // pays where its states stay in registers: for one channel with AVX2 and
 // AVX-512 (vectors of four lanes), for two with AVX-512's 32 registers only
 // (vectors of eight, or on 256-bit vectors the equaliser's four lanes with
 // the weighting's eight, which come sparse enough to leave the clock as it
-// is); and on pieces of more than 12 samples, as its first and last rounds
-// and the loading of its vectors cost about as much as a dozen samples one
-// at a time. The rest goes one sample at a time.
+// is); two channels with AVX2's sixteen registers go in the two passes.
+// Either pays on pieces of more than 12 samples, as its first and last
+// rounds and the loading of its vectors cost about as much as a dozen
+// samples one at a time. The rest goes one sample at a time.
 namespace
 {
 constexpr int plusLongueCourte = 12;
@@ -186,7 +327,8 @@ WYX_FORMES_LARGES (energiesMono, (Tranche& t, int n, double* r, double* p), (t.e
                    (n > plusLongueCourte ? t.energiesEnChaine<double, 4, 4> (n, r, p)
                                          : t.energiesParEchantillon<double, Paire> (n, r, p)))
 WYX_FORMES (energiesStereo, (Tranche& t, int n, double* r, double* p), (t.energiesParEchantillon<Paire, DeuxPaires> (n, r, p)),
-            (t.energiesParEchantillon<Paire, Quadruple> (n, r, p)),
+            (n > plusLongueCourte ? t.energiesEnPasses<Paire, Quadruple> (n, r, p)
+                                  : t.energiesParEchantillon<Paire, Quadruple> (n, r, p)),
             (n > plusLongueCourte ? t.energiesEnChaine<Paire, 8, 8> (n, r, p)
                                   : t.energiesParEchantillon<Paire, Quadruple> (n, r, p)),
             (n > plusLongueCourte ? t.energiesEnChaine<Paire, 4, 8> (n, r, p)

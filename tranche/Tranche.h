@@ -162,6 +162,7 @@ public:
     // for the weighting. Run through the kernel chosen for the processor.
     template <typename V, typename W> void energiesParEchantillon (int n, double* reference, double* traite);
     template <typename V, int LS, int L> void energiesEnChaine (int n, double* reference, double* traite);
+    template <typename V, typename W> void energiesEnPasses (int n, double* reference, double* traite);
 
     // The equaliser and the output stage at 2 fs over the piece's n host
     // samples, for the first channel (V = double) or both (V = Paire), with D
