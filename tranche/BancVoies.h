@@ -159,12 +159,13 @@ inline V filtrerSvf (const SvfVoies<V>& s, V etat[2], V x, bool glisse, double u
 }
 
 // One sample through the HIGH shelf, its coefficients gliding from the
-// previous to the current ones at position u (0 < u <= 1).
-template <typename V>
-inline V filtrerAigu (const BancVoies<V>& b, EtatBancVoies<V>& e, V y, double u)
+// previous to the current ones at position u (0 < u <= 1) where the bank
+// glides (`glisse`: b.glisse, or a constant that says the same).
+template <typename V, typename Glisse>
+inline V filtrerAigu (const BancVoies<V>& b, EtatBancVoies<V>& e, V y, double u, Glisse glisse)
 {
     V G = b.coefAigu[1], Ah = b.gainAigu[1];
-    if (b.glisse)
+    if (glisse)
     {
         const V w = u;
         G = b.coefAigu[0] + (b.coefAigu[1] - b.coefAigu[0]) * w;
@@ -181,7 +182,7 @@ inline V filtrerCorrecteurs (const BancVoies<V>& b, EtatBancVoies<V>& e, V x, do
 {
     V y = filtrerSvf (b.grave, e.grave, x, b.glisse, u);
     y = filtrerSvf (b.medium, e.medium, y, b.glisse, u);
-    return filtrerAigu (b, e, y, u);
+    return filtrerAigu (b, e, y, u, b.glisse);
 }
 
 template <typename V>

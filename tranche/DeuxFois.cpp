@@ -110,7 +110,7 @@ void Tranche::traiterDeuxFois (int n, int phase, double* energies)
     entreesEgaliseur<W, nc> (*this, M, wa, entreeEq);
 
     const V kSortie = rassembler<V> (kTransfoSortie[0], kTransfoSortie[1]);
-    const V gSortie = gTransfoSortie;
+    const V gSortie = gTransfoSortie, gkSortie = gSortie * kSortie, gk3Sortie = V (3.0) * gSortie * kSortie;
     V flux = rassembler<V> (etatsPreampli[0].fluxSortie, etatsPreampli[1].fluxSortie);
 
     // From the loop: the equaliser stage's output and the transformer's
@@ -154,29 +154,35 @@ void Tranche::traiterDeuxFois (int n, int phase, double* energies)
         ecrireCanaux<W, nc> (eteindre (w != 0.0 ? r - wd : r), sortie2x[0], sortie2x[1], s);
     };
 
-    for (int m = 0; m < M + 4; ++m)
+    // Round m, for a piece without a cross-fade or with one (`fondu`), the
+    // active bank's coefficients gliding or not (`glisse`): those two known
+    // when the loop is built, for the common cases. In the rounds where some
+    // part has no sample (`bords`) each part checks its own; in the others
+    // all of them run.
+    const auto tour = [&] (int m, auto bords, auto avecFondu, auto glisse)
     {
-        if (m >= 4)
+        constexpr bool aux = decltype (bords)::value;
+        if (! aux || m >= 4)
         {
             const int j = m - 4;
             const V r = chargerVecteur<V> (egalises + j * nc);
-            rangerVecteur (transformes + j * nc, saturerCubique (V (gi2[j]) * r, flux, gSortie, kSortie));
+            rangerVecteur (transformes + j * nc, saturerCubique (V (gi2[j]) * r, flux, gSortie, gkSortie, gk3Sortie));
             if ((j + 1) % parBloc == 0 && j >= 2 * parBloc - 1)
                 finirBloc (j + 1 - 2 * parBloc, parBloc);
         }
 
-        if (m >= 3 && m < M + 3)
+        if (! aux || (m >= 3 && m < M + 3))
         {
             const int j = m - 3;
             V sortieEq;
-            if (fondu)
+            if (avecFondu)
             {
                 const D sortiesMedium = joindre (moitieHaute (graveMediumA), moitieHaute (graveMediumB), D {});
-                const D y2 = filtrerAigu (AB.banc, AB.etat, sortiesMedium, u[j]);
+                const D y2 = filtrerAigu (AB.banc, AB.etat, sortiesMedium, u[j], AB.banc.glisse);
                 sortieEq = moitieBasse (y2) + (moitieHaute (y2) - moitieBasse (y2)) * V (xb[j]);
             }
             else
-                sortieEq = filtrerAigu (A, etatA, moitieHaute (graveMediumA), u[j]);
+                sortieEq = filtrerAigu (A, etatA, moitieHaute (graveMediumA), u[j], glisse);
 
             const V y = chargerVecteur<V> (entreeEq + j * nc);
             const double w = we[j];
@@ -188,25 +194,25 @@ void Tranche::traiterDeuxFois (int n, int phase, double* energies)
             rangerVecteur (egalises + j * nc, r);
         }
 
-        if (m >= 1 && m < M + 2)
+        if (! aux || (m >= 1 && m < M + 2))
         {
             const int j = m - 1;
-            const bool graveEnCours = j < M, mediumEnCours = j >= 1;
-            const double uGrave = u[std::min (j, M - 1)], uMedium = u[std::max (j - 1, 0)];
-            const auto avancer = [&] (GraveMedium<V, D>& correcteurs, V passeHaut, D precedent)
+            const bool graveEnCours = ! aux || j < M, mediumEnCours = ! aux || j >= 1;
+            const double uGrave = u[aux ? std::min (j, M - 1) : j], uMedium = u[aux ? std::max (j - 1, 0) : j - 1];
+            const auto avancer = [&] (GraveMedium<V, D>& correcteurs, V passeHaut, D precedent, auto glisseBanc)
             {
                 return correcteurs.filtrer (joindre (passeHaut, moitieBasse (precedent), D {}), uGrave, uMedium, graveEnCours,
-                                            mediumEnCours);
+                                            mediumEnCours, glisseBanc);
             };
-            graveMediumA = avancer (correcteursA, passeHautA, graveMediumA);
-            if (fondu)
-                graveMediumB = avancer (correcteursB, passeHautB, graveMediumB);
+            graveMediumA = avancer (correcteursA, passeHautA, graveMediumA, glisse);
+            if (avecFondu)
+                graveMediumB = avancer (correcteursB, passeHautB, graveMediumB, correcteursB.glisse);
         }
 
-        if (m < M)
+        if (! aux || m < M)
         {
             const V y = chargerVecteur<V> (entreeEq + m * nc);
-            if (fondu)
+            if (avecFondu)
             {
                 const D h = filtrerPasseHaut (AB.banc, AB.etat, joindre (y, y, D {}));
                 passeHautA = moitieBasse (h);
@@ -215,7 +221,23 @@ void Tranche::traiterDeuxFois (int n, int phase, double* energies)
             else
                 passeHautA = filtrerPasseHaut (A, etatA, y);
         }
-    }
+    };
+    const auto boucle = [&] (auto avecFondu, auto glisse)
+    {
+        int m = 0;
+        for (; m < std::min (4, M); ++m)
+            tour (m, std::true_type {}, avecFondu, glisse);
+        for (; m < M; ++m)
+            tour (m, std::false_type {}, avecFondu, glisse);
+        for (; m < M + 4; ++m)
+            tour (m, std::true_type {}, avecFondu, glisse);
+    };
+    if (fondu)
+        boucle (std::true_type {}, A.glisse);
+    else if (A.glisse)
+        boucle (std::false_type {}, std::true_type {});
+    else
+        boucle (std::false_type {}, std::false_type {});
 
     for (int s = std::max (0, M / parBloc * parBloc - parBloc); s < M; s += parBloc)
         finirBloc (s, std::min (parBloc, M - s));

@@ -46,13 +46,16 @@ struct GraveMedium
 
     // One step on x = (LOW's input, MID's input), at glide positions uGrave
     // and uMedium (as filtrerSvf: the current coefficients at u = 1, else
-    // each one moved from previous to current). A section that is not to
-    // run (`grave`, `medium`) keeps its state; its output is to be dropped.
-    D filtrer (D x, double uGrave, double uMedium, bool grave, bool medium)
+    // each one moved from previous to current) where the coefficients glide
+    // (`glisseBanc`: `glisse`, or a constant that says the same). A section
+    // that is not to run (`grave`, `medium`) keeps its state; its output is
+    // to be dropped.
+    template <typename Glisse>
+    D filtrer (D x, double uGrave, double uMedium, bool grave, bool medium, Glisse glisseBanc)
     {
         const D avant[2] = { etat[0], etat[1] };
         D y;
-        if (! glisse)
+        if (! glisseBanc)
             y = filtrerSvfDirect (a1[1], a2[1], a3[1], etat, x, m0[1], m1[1], m2[1]);
         else
         {
