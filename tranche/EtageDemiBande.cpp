@@ -76,28 +76,15 @@ bool EtageDemiBande::auRepos (int canal) const
 namespace
 {
 // A load of a window that starts anywhere crosses a cache line 15 times out
-// of 16 with 16 lanes, 7 out of 16 with 8, and those loads go at half the
-// rate of the others. With AVX2 and AVX-512 the windows w[i + k ..] of the
-// sums are therefore cut from two aligned vectors (the states start on
-// 64-byte boundaries, i and the blocks of taps are multiples of the lanes),
-// and only the windows w[2n + 1 + i - k ..] are loaded as they lie.
+// of 16 with 16 lanes, and those loads go at half the rate of the others.
+// With AVX-512 the windows w[i + k ..] of the sums are therefore cut from
+// two aligned vectors (the states start on 64-byte boundaries, i and the
+// blocks of taps are multiples of the lanes), and only the windows
+// w[2n + 1 + i - k ..] are loaded as they lie. With 8 lanes, 7 loads out
+// of 16 cross a line, and loading them as they lie costs less than the two
+// shuffles that would cut each of them.
 #pragma GCC push_options
 #pragma GCC target ("avx2")
-
-// Lanes s .. 7 of a followed by lanes 0 .. s - 1 of b, 0 < s < 8: AVX2
-// shifts within halves only, so the middle (a's high half, b's low half) is
-// made first.
-template <int s>
-inline Flottants8 fenetre (Flottants8 a, Flottants8 b)
-{
-    const __m256 milieu = _mm256_permute2f128_ps ((__m256) a, (__m256) b, 0x21);
-    if constexpr (s == 4)
-        return (Flottants8) milieu;
-    else if constexpr (s < 4)
-        return (Flottants8) _mm256_alignr_epi8 ((__m256i) milieu, (__m256i) a, 4 * s);
-    else
-        return (Flottants8) _mm256_alignr_epi8 ((__m256i) b, (__m256i) milieu, 4 * (s - 4));
-}
 
 // The first `nombre` lanes of a vector (0 < nombre < 8) stored at p, or
 // loaded from p (the others 0), in one masked move that touches nothing
@@ -241,7 +228,7 @@ __attribute__ ((always_inline)) inline void sommesGroupees (const float* const* 
         haut[ch] = w[ch] + 2 * n + 1 + i;
         bas[ch] = w[ch] + i;
     }
-    if constexpr (L >= 8)
+    if constexpr (L >= 16)
         for (int k = 0; k <= n; k += L)
             prisesAlignees<groupes, canaux> (haut, bas, c, k, std::min (n + 1 - k, L), acc);
     else
