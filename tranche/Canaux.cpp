@@ -4,16 +4,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace
 {
-// An input sample as the chain takes it: 0 when not finite, and limited to
-// the largest input accepted.
+// An input sample as the chain takes it: 0 when not finite (|x| is then
+// above the largest float or not a number), and limited to the largest
+// input accepted. Without branches, so that a block is taken a vector at a
+// time.
 float entreeAcceptee (float x)
 {
-    if (! std::isfinite (x))
-        return 0.0f;
-    return std::clamp (x, -Tranche::entreeMax, Tranche::entreeMax);
+    const float limite = std::min (std::max (x, -Tranche::entreeMax), Tranche::entreeMax);
+    return std::abs (x) <= std::numeric_limits<float>::max() ? limite : 0.0f;
 }
 } // namespace
 
@@ -28,16 +30,18 @@ void Tranche::traiterCanaux (float* const* canaux, int n, int phase)
     constexpr int nc = nombreVoies<V>;
     const int departSec = posSec, departAlignement = posAlignement, departClaire = posClaire;
 
+    // The inputs as taken, then their energies, the channels' sums side by
+    // side, each in the order of its samples.
+    for (int c = 0; c < nc; ++c)
+        for (int i = 0; i < n; ++i)
+            entree1x[c][i] = sec1x[c][i] = entreeAcceptee (canaux[c][i]);
+    double sommes[2] = {};
+    for (int i = 0; i < n; ++i)
+        for (int c = 0; c < nc; ++c)
+            sommes[c] += (double) entree1x[c][i] * entree1x[c][i];
     for (int c = 0; c < nc; ++c)
     {
-        double somme = 0.0;
-        for (int i = 0; i < n; ++i)
-        {
-            const float x = entreeAcceptee (canaux[c][i]);
-            entree1x[c][i] = sec1x[c][i] = x;
-            somme += (double) x * x;
-        }
-        energieSignal += somme;
+        energieSignal += sommes[c];
         posSec = departSec;
         retarderBloc (ligneSec[c], posSec, sec1x[c], n);
     }
