@@ -62,11 +62,6 @@ inline void rangerChemins (double* p, Paire x) { _mm_storeu_pd (p, x.v); }
 inline void rangerChemins (double* p, DeuxPaires x) { x.ranger (p); }
 inline void rangerChemins (double* p, Quadruple x) { x.ranger (p); }
 
-inline double lireVoies (const double* p, double) { return *p; }
-inline Paire lireVoies (const double* p, Paire) { return _mm_loadu_pd (p); }
-inline void rangerVoies (double* p, double x) { *p = x; }
-inline void rangerVoies (double* p, Paire x) { _mm_storeu_pd (p, x.v); }
-
 inline Paire deuxChemins (double reference, double traite, Paire) { return rassembler<Paire> (reference, traite); }
 inline DeuxPaires deuxChemins (Paire reference, Paire traite, DeuxPaires) { return { reference, traite }; }
 #pragma GCC diagnostic push
@@ -242,25 +237,23 @@ void Tranche::energiesEnPasses (int n, double* reference, double* traite)
     alignas (32) double references[(std::size_t) (32 * nc)];
     {
         EqualiseurReference<V> egaliseur (bancsReference, etatsReference);
+        // Its bank is loaded with the same coefficients before and after:
+        // it never glides.
         const BancVoies<V>& b = egaliseur.banc;
         auto& e = egaliseur.etat;
-        const V unMoinsGainAigu = V (1.0) - b.gainAigu[1];
         V h1 = 0.0, sortiePasseHaut = 0.0, sortieGrave = 0.0, sortieMedium = 0.0;
         enChaine (n, 5, [&] (int r, auto bords)
         {
             if (aUnEchantillon (bords, r, 4, n))
             {
-                const V lp = filtrerUnPole (b.coefAigu[1], e.aigu, sortieMedium);
-                const V ref = unMoinsGainAigu * lp + b.gainAigu[1] * sortieMedium;
+                const V ref = filtrerAigu (b, e, sortieMedium, 1.0, std::false_type {});
                 const V d = lireCanaux<V> (sec1x[0], sec1x[1], r - 4);
                 rangerVoies (references + (r - 4) * nc, melangerReference (d, ref, poidsEq[r - 3]));
             }
             if (aUnEchantillon (bords, r, 3, n))
-                sortieMedium = filtrerSvfDirect (b.medium.a1[1], b.medium.a2[1], b.medium.a3[1], e.medium, sortieGrave,
-                                                 b.medium.m0[1], b.medium.m1[1], b.medium.m2[1]);
+                sortieMedium = filtrerSvf (b.medium, e.medium, sortieGrave, false, 1.0);
             if (aUnEchantillon (bords, r, 2, n))
-                sortieGrave = filtrerSvfDirect (b.grave.a1[1], b.grave.a2[1], b.grave.a3[1], e.grave, sortiePasseHaut,
-                                                b.grave.m0[1], b.grave.m1[1], b.grave.m2[1]);
+                sortieGrave = filtrerSvf (b.grave, e.grave, sortiePasseHaut, false, 1.0);
             if (aUnEchantillon (bords, r, 1, n))
             {
                 const V h = filtrerSvfDirect (b.hpA1, b.hpA2, b.hpA3, e.passeHaut, h1, b.hpM0, b.hpM1, b.hpM2);

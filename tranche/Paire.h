@@ -93,6 +93,13 @@ inline void disperser (Paire x, double& premier, double& second)
     _mm_storeh_pd (&second, x.v);
 }
 
+// The channels' values at one sample in a row of doubles laid out channel
+// after channel, and back.
+inline double lireVoies (const double* p, double) { return *p; }
+inline Paire lireVoies (const double* p, Paire) { return _mm_loadu_pd (p); }
+inline void rangerVoies (double* p, double x) { *p = x; }
+inline void rangerVoies (double* p, Paire x) { _mm_storeu_pd (p, x.v); }
+
 // Sample i of the channels' float buffers, and back (the second buffer is
 // not touched for a single channel).
 template <typename V> V lireCanaux (const float* premier, const float* second, int i);

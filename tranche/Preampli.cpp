@@ -34,16 +34,6 @@ void Tranche::concevoirPreampli()
         fractionsPreampli[m] = (m + 1.0) / facteur;
 }
 
-namespace
-{
-// The values of the channels of V at one top-rate sample, in a row of
-// doubles laid out sample after sample (channel after channel within one).
-inline double lireVoies (const double* p, double) { return *p; }
-inline Paire lireVoies (const double* p, Paire) { return _mm_loadu_pd (p); }
-inline void rangerVoies (double* p, double x) { *p = x; }
-inline void rangerVoies (double* p, Paire x) { _mm_storeu_pd (p, x.v); }
-} // namespace
-
 // The preamplifier at the top rate, in place on the top scratch buffer, for
 // the first channel (V = double) or both side by side (V = Paire): input gain,
 // 8 Hz high-pass, input transformer, asymmetric tanh amplifier, back to unity
