@@ -194,7 +194,14 @@ inline void ecrireEchantillons (Doubles<N> x, float* premier, float* second, int
 inline Quadruple joindre (Paire bas, Paire haut, Quadruple) { return __builtin_shufflevector (bas.v, haut.v, 0, 1, 2, 3); }
 inline Paire moitieBasse (Quadruple x) { return __builtin_shufflevector (x.v, x.v, 0, 1); }
 inline Paire moitieHaute (Quadruple x) { return __builtin_shufflevector (x.v, x.v, 2, 3); }
-inline Quadruple moities (Quadruple a, Quadruple b) { return __builtin_shufflevector (a.v, b.v, 0, 1, 6, 7); }
+// The halves seen as two 128-bit lanes, so that the compiler blends them
+// (one cheap operation everywhere) instead of permuting them across the
+// lanes, which costs several on processors that split 256-bit operations.
+inline Quadruple moities (Quadruple a, Quadruple b)
+{
+    typedef __int128 Moities __attribute__ ((vector_size (32)));
+    return (Quadruple::Lanes) __builtin_shufflevector ((Moities) a.v, (Moities) b.v, 0, 3);
+}
 inline Quadruple croiser (Quadruple a, Quadruple b) { return __builtin_shufflevector (a.v, b.v, 2, 3, 4, 5); }
 
 #pragma GCC diagnostic pop
