@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The diagnostic build: the tests, the plug-in and the tools built with
+# The diagnostic build: the tests it runs, the plug-in and the tools built with
 # WYX_ASAN=ON (AddressSanitizer, and the framework's assertions and leak
 # counters kept) in a build directory of their own. In it, fuzzes the readers
 # of outside data (frames, JSON messages with "regler", saved states) over
