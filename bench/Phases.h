@@ -111,7 +111,7 @@ struct DeuxPhases
 
 // The kernels the strip uses: those the plug-in times and chooses, or those
 // of WYX_NOYAUX when it names a set the processor has ("base", "avx2",
-// "avx512", "avx512-256"); the benchmark's label names them.
+// "avx2-128", "avx512", "avx512-256"); the benchmark's label names them.
 inline void choisirNoyaux (benchmark::State& etat)
 {
     const char* nom = std::getenv ("WYX_NOYAUX");

@@ -28,7 +28,8 @@
 // (above 1: the chain is cheaper), and horloge and horlogeReference, the
 // core's clock in GHz right after each phase. The label names the chain's
 // kernels, those the plug-in would time and choose (WYX_NOYAUX=base, avx2,
-// avx512 or avx512-256 forces a set); the processor's name heads the report.
+// avx2-128, avx512 or avx512-256 forces a set); the processor's name heads
+// the report.
 //   Tranche_StereoUneSeconde/<rate>: the chain at each oversampling factor.
 //   Tranche_Blocs/<block size>: the same at 48 kHz for other host block
 //     sizes, so that the cost of each call and piece shows.

@@ -14,6 +14,11 @@ constexpr Noyaux avx2 { interpolationAvx2, decimationAvx2,
                         { energiesMonoAvx2, energiesStereoAvx2 },
                         { deuxFoisMonoAvx2, deuxFoisStereoAvx2 },
                         puissancesDixAvx2, logarithmesDecimauxAvx2 };
+constexpr Noyaux avx2_128 { interpolationAvx2, decimationAvx2,
+                            { preampliMonoAvx2, preampliStereoAvx2_128 },
+                            { energiesMonoAvx2, energiesStereoAvx2 },
+                            { deuxFoisMonoAvx2, deuxFoisStereoAvx2 },
+                            puissancesDixAvx2, logarithmesDecimauxAvx2 };
 constexpr Noyaux avx512 { interpolationAvx512, decimationAvx512,
                           { preampliMonoAvx512, preampliStereoAvx512 },
                           { energiesMonoAvx512, energiesStereoAvx512 },
@@ -33,7 +38,9 @@ bool processeurA (JeuInstructions jeu)
     switch (jeu)
     {
         case JeuInstructions::base: return true;
-        case JeuInstructions::avx2: return __builtin_cpu_supports ("avx2");
+        case JeuInstructions::avx2:
+        case JeuInstructions::avx2_128:
+            return __builtin_cpu_supports ("avx2");
         case JeuInstructions::avx512:
         case JeuInstructions::avx512_256:
             return __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("avx512f")
@@ -48,6 +55,7 @@ const Noyaux* noyauxDe (JeuInstructions jeu)
     {
         case JeuInstructions::base: return &base;
         case JeuInstructions::avx2: return &avx2;
+        case JeuInstructions::avx2_128: return &avx2_128;
         case JeuInstructions::avx512: return &avx512;
         case JeuInstructions::avx512_256: return &avx512_256;
     }
@@ -87,6 +95,7 @@ const char* nomJeu (JeuInstructions jeu)
     {
         case JeuInstructions::base: return "base";
         case JeuInstructions::avx2: return "avx2";
+        case JeuInstructions::avx2_128: return "avx2-128";
         case JeuInstructions::avx512: return "avx512";
         case JeuInstructions::avx512_256: return "avx512-256";
     }

@@ -14,6 +14,11 @@ enum class JeuInstructions
 {
     base,   // x86-64 with SSE2
     avx2,
+    // The same, with the preamplifier's limiter on 128-bit vectors: on cores
+    // that carry out each 256-bit operation as two 128-bit halves, moving
+    // values between the halves of a vector costs several operations, and
+    // the limiter's filters hand theirs on at every sample.
+    avx2_128,
     avx512, // AVX-512 F and VL, with AVX2
     // The same instructions and 32 registers on 256-bit vectors, so that
     // cores that lower their clock while 512-bit operations come thick keep
@@ -23,8 +28,8 @@ enum class JeuInstructions
 };
 
 // Every set, the baseline first.
-constexpr JeuInstructions tousLesJeux[] = { JeuInstructions::base, JeuInstructions::avx2, JeuInstructions::avx512,
-                                            JeuInstructions::avx512_256 };
+constexpr JeuInstructions tousLesJeux[] = { JeuInstructions::base, JeuInstructions::avx2, JeuInstructions::avx2_128,
+                                            JeuInstructions::avx512, JeuInstructions::avx512_256 };
 
 struct Noyaux
 {
@@ -60,7 +65,7 @@ const Noyaux& noyaux();
 bool jeuDisponible (JeuInstructions jeu);
 JeuInstructions jeuEnUsage();
 
-// The set's name: "base", "avx2", "avx512" or "avx512-256".
+// The set's name: "base", "avx2", "avx2-128", "avx512" or "avx512-256".
 const char* nomJeu (JeuInstructions jeu);
 
 // Uses the kernels of `jeu` from now on; false, and nothing changes, when
@@ -68,7 +73,8 @@ const char* nomJeu (JeuInstructions jeu);
 bool choisirJeu (JeuInstructions jeu);
 
 // Times the sets the processor has on the strip and uses the fastest, which
-// it returns (tranche/ChoixNoyaux.cpp): about 30 ms, off the audio thread.
+// it returns (tranche/ChoixNoyaux.cpp): about 15 ms a set, off the audio
+// thread.
 // choisirJeuUneFois does it at its first call in the process only.
 JeuInstructions choisirJeuLePlusRapide();
 void choisirJeuUneFois();
@@ -103,6 +109,7 @@ WYX_DECLARER (decimation, (EtageDemiBande& etage, int premier, int nombreCanaux,
                            float* const* destinations, int nombre))
 WYX_DECLARER (preampliMono, (Tranche& tranche, int nbHote))
 WYX_DECLARER (preampliStereo, (Tranche& tranche, int nbHote))
+void preampliStereoAvx2_128 (Tranche& tranche, int nbHote);
 WYX_DECLARER (energiesMono, (Tranche& tranche, int n, double* reference, double* traite))
 WYX_DECLARER (energiesStereo, (Tranche& tranche, int n, double* reference, double* traite))
 WYX_DECLARER (deuxFoisMono, (Tranche& tranche, int n, int phase, double* energies))

@@ -275,10 +275,15 @@ void Tranche::traiterPreampli (int nbHote)
     }
 }
 
-// The loop built for each processor (tranche/Noyaux.h).
+// The loop built for each processor (tranche/Noyaux.h), and the AVX2 one
+// with the limiter on pairs, for cores that split 256-bit operations.
 WYX_FORMES_LARGES (preampliMono, (Tranche& t, int nbHote), (t.traiterPreampli<double, Paire, DeuxPaires> (nbHote)),
                    (t.traiterPreampli<double, Paire, Quadruple> (nbHote)))
 WYX_FORMES (preampliStereo, (Tranche& t, int nbHote), (t.traiterPreampli<Paire, DeuxPaires, DeuxPaires> (nbHote)),
             (t.traiterPreampli<Paire, Quadruple, Deux<Quadruple>> (nbHote)),
             (t.traiterPreampli<Paire, Quadruple, Octuple> (nbHote)),
             (t.traiterPreampli<Paire, Quadruple, Octuple> (nbHote)))
+__attribute__ ((flatten, target ("avx2"))) void preampliStereoAvx2_128 (Tranche& t, int nbHote)
+{
+    t.traiterPreampli<Paire, DeuxPaires, Deux<Quadruple>> (nbHote);
+}

@@ -199,7 +199,7 @@ inline Paire moitieHaute (Quadruple x) { return __builtin_shufflevector (x.v, x.
 // lanes, which costs several on processors that split 256-bit operations.
 inline Quadruple moities (Quadruple a, Quadruple b)
 {
-    typedef __int128 Moities __attribute__ ((vector_size (32)));
+    __extension__ typedef __int128 Moities __attribute__ ((vector_size (32)));
     return (Quadruple::Lanes) __builtin_shufflevector ((Moities) a.v, (Moities) b.v, 0, 3);
 }
 inline Quadruple croiser (Quadruple a, Quadruple b) { return __builtin_shufflevector (a.v, b.v, 2, 3, 4, 5); }

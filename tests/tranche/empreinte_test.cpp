@@ -289,11 +289,10 @@ TEST (TrancheEmpreinte, SortieIdentiqueBitABit)
 TEST (TrancheEmpreinte, ChaqueJeuDInstructionsDonneLesMemesBits)
 {
     const JeuInstructions enUsage = jeuEnUsage();
-    const JeuInstructions autres[] = { JeuInstructions::avx2, JeuInstructions::avx512 };
     int essayes = 0;
-    for (const auto jeu : autres)
+    for (const auto jeu : tousLesJeux)
     {
-        if (! jeuDisponible (jeu))
+        if (jeu == JeuInstructions::base || ! jeuDisponible (jeu))
             continue;
         ++essayes;
         for (const auto& scene : scenes())
@@ -305,7 +304,7 @@ TEST (TrancheEmpreinte, ChaqueJeuDInstructionsDonneLesMemesBits)
                         const auto base = empreinte (scene, cadence, nc, bloc, true);
                         ASSERT_TRUE (choisirJeu (jeu));
                         EXPECT_EQ (empreinte (scene, cadence, nc, bloc, true), base)
-                            << "kernels " << (int) jeu << ", " << scene.nom << " at " << cadence.frequence
+                            << "kernels " << nomJeu (jeu) << ", " << scene.nom << " at " << cadence.frequence
                             << " Hz (forced factor " << cadence.facteurForce << "), " << nc
                             << " channel(s), blocks of " << bloc;
                     }
