@@ -30,8 +30,14 @@ void Tranche::concevoirPreampli()
     kTransfoSortie[0] = 200.0;
     kTransfoSortie[1] = 188.0;
 
-    for (int m = 0; m < facteur; ++m)
-        fractionsPreampli[m] = (m + 1.0) / facteur;
+    for (int nc = 1; nc <= 2; ++nc)
+    {
+        for (int m = 0; m < facteur; ++m)
+            for (int c = 0; c < nc; ++c)
+                fractionsPreampli[nc - 1][m * nc + c] = (m + 1.0) / facteur;
+        for (int l = 0; l < 8; ++l)
+            asymetriesPreampli[nc - 1][l] = asymetrie[l % nc];
+    }
 }
 
 // The preamplifier at the top rate, in place on the top scratch buffer, for
@@ -66,7 +72,7 @@ void Tranche::traiterPreampli (int nbHote)
     constexpr int LQ = largeur<Q>;              // lanes of Q, L or L / 2
     constexpr int retardAmpli = 1, retardTangente = 2, retardLimiteur = 3;
     constexpr int anneau = 4;                   // blocks kept between the parts
-    constexpr auto lanesBloc = (std::size_t) L, lanesQ = (std::size_t) LQ, lanesAnneau = (std::size_t) (anneau * L);
+    constexpr auto lanesBloc = (std::size_t) L, lanesAnneau = (std::size_t) (anneau * L);
     const int F = facteur;
     const int nbBlocs = nbHote * F / B;
     const int blocsParHote = F / B;             // 1, 2 or 4
@@ -93,16 +99,8 @@ void Tranche::traiterPreampli (int nbHote)
             bA3 = deux (svfPasseBas1.a3, svfPasseBas2.a3);
     W passeBasPrecedent = 0.0;  // both sections' low-pass outputs at the last step
 
-    // Per top-rate sample m of a host sample, in the lanes' layout: the
-    // interpolation fraction (m + 1) / F; the amplifier's asymmetry of each
-    // lane.
-    alignas (64) double fractions[32], asymetries[lanesQ];
-    for (int m = 0; m < F; ++m)
-        for (int c = 0; c < nc; ++c)
-            fractions[m * nc + c] = fractionsPreampli[m];
-    for (int l = 0; l < LQ; ++l)
-        asymetries[l] = asymetrie[l % nc];
-    const Q asym = Q::charger (asymetries);
+    const double* const fractions = fractionsPreampli[nc - 1];
+    const Q asym = Q::charger (asymetriesPreampli[nc - 1]);
 
     // A control's values at the lanes' samples from lane l of host sample j,
     // on its way from a[j] to a[j + 1]: while it stands, the difference is

@@ -126,7 +126,11 @@ public:
     double asymetrie[2] = {};
     double kTransfoEntree[2] = {};
     double kTransfoSortie[2] = {};
-    double fractionsPreampli[16] = {};  // (m + 1) / facteur: how far the controls are at top-rate sample m of a host sample
+    // In the lanes of nc channels side by side, [nc - 1][m * nc + c]: how far
+    // the controls are at top-rate sample m of a host sample, (m + 1) /
+    // facteur; and each lane's asymmetry, [nc - 1][l].
+    double fractionsPreampli[2][32] = {};
+    double asymetriesPreampli[2][8] = {};
 
     // Auto gain: K weighting after a 12 kHz low-pass, at fs.
     Biquad preFiltre, filtreRlb, passeBasPonderation[2];
