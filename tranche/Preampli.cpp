@@ -25,8 +25,7 @@ void Tranche::concevoirPreampli()
     // The second channel of a pair is built slightly differently.
     kTransfoEntree[0] = 1600.0;
     kTransfoEntree[1] = 1504.0;
-    asymetrie[0] = tangenteHyperbolique (0.07);
-    asymetrie[1] = tangenteHyperbolique (0.077);
+    const double asymetrie[2] = { tangenteHyperbolique (0.07), tangenteHyperbolique (0.077) };
     kTransfoSortie[0] = 200.0;
     kTransfoSortie[1] = 188.0;
 

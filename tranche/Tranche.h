@@ -123,7 +123,6 @@ public:
     EtatPreampli etatsPreampli[2];
     double gTransfo = 0.0, gTransfoSortie = 0.0, gPasseHaut4 = 0.0, coefCouleur = 1.0;
     CoefsSvf svfPasseHaut8, svfPasseBas1, svfPasseBas2;
-    double asymetrie[2] = {};
     double kTransfoEntree[2] = {};
     double kTransfoSortie[2] = {};
     // In the lanes of nc channels side by side, [nc - 1][m * nc + c]: how far
