@@ -383,19 +383,44 @@ void EtageDemiBande::decimerCanaux (int nbCanaux, const float* const* sources, f
     noyaux().decimation (*this, 0, nbCanaux, sources, destinations, nbDestination);
 }
 
+namespace
+{
+// Vectors of half as many floats as F's.
+template <typename F> struct Moitie;
+template <> struct Moitie<Flottants8> { using Type = Flottants4; };
+template <> struct Moitie<Flottants16> { using Type = Flottants8; };
+
+// A call of a few samples fills only the first lanes of the vectors: it
+// runs on the narrowest of F, F's halves, ... down to four floats, that
+// holds them all, and pays nothing for lanes left empty. Each lane does
+// the same operations whatever its vector's width.
+template <typename F, bool interpolation>
+inline void appelEtroit (EtageDemiBande& e, int premier, int nombreCanaux, const float* const* s, float* const* d,
+                         int nombre)
+{
+    if constexpr (nombreFlottants<F> > 4)
+        if (2 * nombre <= nombreFlottants<F>)
+            return appelEtroit<typename Moitie<F>::Type, interpolation> (e, premier, nombreCanaux, s, d, nombre);
+    if constexpr (interpolation)
+        nombreCanaux == 2 ? e.interpolerLargeur<F, 2> (premier, s, d, nombre) : e.interpolerLargeur<F, 1> (premier, s, d, nombre);
+    else
+        nombreCanaux == 2 ? e.decimerLargeur<F, 2> (premier, s, d, nombre) : e.decimerLargeur<F, 1> (premier, s, d, nombre);
+}
+} // namespace
+
 // The two loops built for each processor (tranche/Noyaux.h), with vectors of
-// its width (of eight floats for AVX-512 on 256-bit vectors), for one
-// channel or two.
+// its width (of eight floats for AVX-512 on 256-bit vectors) or narrower
+// ones for short calls, for one channel or two.
 #define WYX_ETAGE(nom, attributs, F)                                                                                   \
     attributs void interpolation##nom (EtageDemiBande& e, int premier, int nombreCanaux, const float* const* s,            \
                                        float* const* d, int nombre)                                                      \
     {                                                                                                                  \
-        nombreCanaux == 2 ? e.interpolerLargeur<F, 2> (premier, s, d, nombre) : e.interpolerLargeur<F, 1> (premier, s, d, nombre); \
+        appelEtroit<F, true> (e, premier, nombreCanaux, s, d, nombre);                                                 \
     }                                                                                                                  \
     attributs void decimation##nom (EtageDemiBande& e, int premier, int nombreCanaux, const float* const* s,               \
                                     float* const* d, int nombre)                                                         \
     {                                                                                                                  \
-        nombreCanaux == 2 ? e.decimerLargeur<F, 2> (premier, s, d, nombre) : e.decimerLargeur<F, 1> (premier, s, d, nombre); \
+        appelEtroit<F, false> (e, premier, nombreCanaux, s, d, nombre);                                                \
     }
 
 WYX_ETAGE (Base, __attribute__ ((flatten)), Flottants4)
