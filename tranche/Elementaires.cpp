@@ -65,6 +65,8 @@ void retarderBloc (std::vector<float>& ligne, int& position, float* signal, int 
         const int premiers = std::min (n, jusquALaFin);
         echanger (anneau + position, signal, premiers);
         echanger (anneau, signal + premiers, n - premiers);
+        // (without a division: a call may be of a single sample)
+        position = n < jusquALaFin ? position + n : n - jusquALaFin;
     }
     else
     {
@@ -78,6 +80,6 @@ void retarderBloc (std::vector<float>& ligne, int& position, float* signal, int 
         const int suite = (position + n) % D;
         std::copy (derniers, derniers + D - suite, anneau + suite);
         std::copy (derniers + D - suite, derniers + D, anneau);
+        position = suite;
     }
-    position = (position + n) % D;
 }
