@@ -53,6 +53,7 @@ void EtageDemiBande::allouer()
         e.interpolation.assign ((size_t) (2 * n + 1 + place), 0.0f);
         e.decimation.assign ((size_t) (2 * n + 1 + place), 0.0f);
         e.centre.assign ((size_t) (n + 1 + place), 0.0f);
+        e.debutInterpolation = e.debutDecimation = 0;
     }
 }
 
@@ -63,14 +64,15 @@ void EtageDemiBande::effacer()
         std::fill (e.interpolation.begin(), e.interpolation.end(), 0.0f);
         std::fill (e.decimation.begin(), e.decimation.end(), 0.0f);
         std::fill (e.centre.begin(), e.centre.end(), 0.0f);
+        e.debutInterpolation = e.debutDecimation = 0;
     }
 }
 
 bool EtageDemiBande::auRepos (int canal) const
 {
     const auto& e = etats[canal];
-    return tousZeros (e.interpolation.data(), (size_t) (2 * n + 1)) && tousZeros (e.decimation.data(), (size_t) (2 * n + 1))
-           && tousZeros (e.centre.data(), (size_t) (n + 1));
+    return tousZeros (e.historiqueInterpolation(), (size_t) (2 * n + 1)) && tousZeros (e.historiqueDecimation(), (size_t) (2 * n + 1))
+           && tousZeros (e.historiqueCentre(), (size_t) (n + 1));
 }
 
 namespace
@@ -274,15 +276,25 @@ __attribute__ ((always_inline)) inline void parcourir (const float* const* w, co
     }
 }
 
-// Keeps the last `historique` inputs of a state, after `nbNouveaux` more
-// were added, at its start. Whole vectors are moved, so up to L - 1 floats
-// past the history are overwritten by stale ones: the next call's inputs
-// go there.
-template <typename F>
-__attribute__ ((always_inline)) inline void garderDerniers (float* etat, int historique, int nbNouveaux)
+// Where a call of `nombre` inputs finds a history that starts at `debut`
+// of its buffers: in place while those inputs and the padding read past them
+// fit after it, else moved back to the buffers' start first (`etats`, with
+// the length of the history in each). The sums on vectors of 16 lanes cut
+// their windows from aligned vectors: for them the history starts on a
+// 64-byte boundary.
+template <typename F, std::size_t N>
+__attribute__ ((always_inline)) inline int placerHistorique (int& debut, int nombre, float* const (&etats)[N],
+                                                            const int (&historiques)[N])
 {
-    for (int i = 0; i < historique; i += nombreFlottants<F>)
-        rangerVecteur (etat + i, chargerVecteur<F> (etat + nbNouveaux + i));
+    if (debut + nombre + EtageDemiBande::marge > EtageDemiBande::place || (nombreFlottants<F> >= 16 && debut % 16 != 0))
+    {
+        for (std::size_t k = 0; k < N; ++k)
+            std::copy (etats[k] + debut, etats[k] + debut + historiques[k], etats[k]);
+        debut = 0;
+    }
+    const int ici = debut;
+    debut += nombre;
+    return ici;
 }
 } // namespace
 
@@ -294,7 +306,9 @@ void EtageDemiBande::interpolerLargeur (int premier, const float* const* sources
     float* fenetres[(std::size_t) canaux];
     for (int ch = 0; ch < canaux; ++ch)
     {
-        fenetres[ch] = etats[premier + ch].interpolation.data();
+        auto& e = etats[premier + ch];
+        float* const tampon[] = { e.interpolation.data() };
+        fenetres[ch] = tampon[0] + placerHistorique<F> (e.debutInterpolation, nbSource, tampon, { historique });
         copierFlottants<F> (fenetres[ch] + historique, sources[ch], nbSource);
         rangerVecteur (fenetres[ch] + historique + nbSource, F {});
     }
@@ -311,9 +325,6 @@ void EtageDemiBande::interpolerLargeur (int premier, const float* const* sources
         if (utiles > L)
             rangerPremiers (destination + L, entrelacer<1> (pairs, impairs), utiles - L);
     });
-
-    for (float* f : fenetres)
-        garderDerniers<F> (f, historique, nbSource);
 }
 
 template <typename F, int canaux>
@@ -327,8 +338,10 @@ void EtageDemiBande::decimerLargeur (int premier, const float* const* sources, f
     for (int ch = 0; ch < canaux; ++ch)
     {
         auto& e = etats[premier + ch];
-        pairs[ch] = e.decimation.data();
-        impairs[ch] = e.centre.data();
+        float* const tampons[] = { e.decimation.data(), e.centre.data() };
+        const int debut = placerHistorique<F> (e.debutDecimation, nbDestination, tampons, { historique, historiqueCentre });
+        pairs[ch] = tampons[0] + debut;
+        impairs[ch] = tampons[1] + debut;
         float* const nouveauxPairs = pairs[ch] + historique;
         float* const nouveauxImpairs = impairs[ch] + historiqueCentre;
         const float* const source = sources[ch];
@@ -355,12 +368,6 @@ void EtageDemiBande::decimerLargeur (int premier, const float* const* sources, f
         const F y = demi * (somme + chargerVecteur<F> (impairs[ch] + j));
         rangerPremiers (destinations[ch] + j, eteindreFlottants (y), nbDestination - j);
     });
-
-    for (int ch = 0; ch < canaux; ++ch)
-    {
-        garderDerniers<F> (pairs[ch], historique, nbDestination);
-        garderDerniers<F> (impairs[ch], historiqueCentre, nbDestination);
-    }
 }
 
 void EtageDemiBande::interpoler (int canal, const float* source, float* destination, int nbSource)

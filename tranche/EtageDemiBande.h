@@ -31,14 +31,21 @@ struct AllocationAlignee
 using TamponEtage = std::vector<float, AllocationAlignee<float>>;
 
 // The state of one channel of a stage: the last inputs of each phase,
-// oldest first, at the start of a buffer with room after them for one
-// call's new inputs and the padding the sums read, so that a call works on
-// the state in place.
+// oldest first, in a buffer with room after them for the calls' new inputs
+// and the padding the sums read, so that a call works on the state in place
+// and leaves the history where the next call's inputs follow it: the
+// history moves back to the buffer's start only once they would not fit.
 struct EtatEtage
 {
-    TamponEtage interpolation;  // 2n + 1 inputs
-    TamponEtage decimation;     // 2n + 1 even inputs
-    TamponEtage centre;         // n + 1 odd inputs
+    TamponEtage interpolation;  // 2n + 1 inputs from debutInterpolation on
+    TamponEtage decimation;     // 2n + 1 even inputs from debutDecimation on
+    TamponEtage centre;         // n + 1 odd inputs from debutDecimation on
+    int debutInterpolation = 0;
+    int debutDecimation = 0;
+
+    const float* historiqueInterpolation() const { return interpolation.data() + debutInterpolation; }
+    const float* historiqueDecimation() const { return decimation.data() + debutDecimation; }
+    const float* historiqueCentre() const { return centre.data() + debutDecimation; }
 };
 
 // One 2x stage: a linear-phase half-band FIR with a Kaiser window, of 4n + 3
@@ -52,9 +59,13 @@ public:
     // The largest number of inputs one call takes (32 host samples at 8 fs).
     static constexpr int entreesMax = 256;
 
-    // Room in a state's buffer past its history: one call's inputs and the
-    // padding read past them (up to two vectors of 16 lanes).
-    static constexpr int place = entreesMax + 32;
+    // The padding read past a call's inputs: up to two vectors of 16 lanes.
+    static constexpr int marge = 32;
+
+    // Room in a state's buffer past its history at the start: the history
+    // moves on through it by each call's inputs, as long as one call's
+    // inputs and the padding fit after it.
+    static constexpr int place = 2 * entreesMax + marge;
 
     void concevoir (int demiOrdre, double attenuationDb);
     void allouer();

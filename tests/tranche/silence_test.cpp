@@ -286,9 +286,9 @@ std::string ecartEtats (const Tranche& a, const Tranche& b)
             const auto& e = a.etages[j].etats[c];
             const auto& f = b.etages[j].etats[c];
             const auto n = (size_t) a.etages[j].n;
-            if (! memesFlottants (e.interpolation.data(), f.interpolation.data(), 2 * n + 1)
-                || ! memesFlottants (e.decimation.data(), f.decimation.data(), 2 * n + 1)
-                || ! memesFlottants (e.centre.data(), f.centre.data(), n + 1))
+            if (! memesFlottants (e.historiqueInterpolation(), f.historiqueInterpolation(), 2 * n + 1)
+                || ! memesFlottants (e.historiqueDecimation(), f.historiqueDecimation(), 2 * n + 1)
+                || ! memesFlottants (e.historiqueCentre(), f.historiqueCentre(), n + 1))
                 return "stage " + std::to_string (j) + ", channel " + std::to_string (c);
         }
     }
