@@ -9,15 +9,25 @@
 # through the test host in a headless X session (tools/session-x.sh), where
 # any assertion, leak or sanitizer report of the host or the plug-in fails.
 #
-#   tools/fuzz.sh [build directory, default build-asan]
+#   tools/fuzz.sh [--construire] [build directory, default build-asan]
+#
+# With --construire it builds and runs nothing.
 set -euo pipefail
 
 racine=$(cd "$(dirname "$0")/.." && pwd)
+construire_seulement=0
+if [ "${1:-}" = --construire ]; then
+    construire_seulement=1
+    shift
+fi
 dossier=${1:-"$racine/build-asan"}
 export WYX_FUZZ_ESSAIS=${WYX_FUZZ_ESSAIS:-100000}
 
 cmake -S "$racine" -B "$dossier" -G Ninja -DWYX_ASAN=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
 ninja -C "$dossier" wyx-tests
+if [ "$construire_seulement" = 1 ]; then
+    exit 0
+fi
 
 # A reader that loops for ever on some input fails the run instead of
 # holding it. The framework's parsers print assertions on some malformed

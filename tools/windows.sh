@@ -133,7 +133,9 @@ if [ "${WYX_SANS_TESTS:-0}" != 1 ]; then
     wineserver -p60 2> /dev/null || true
     oublier_polices
     wine "$dossier/tests/wyx-tests.exe" --gtest_filter=Protocole.* > /dev/null
-    (cd "$dossier" && ctest -j "$taches" --output-on-failure --timeout 600)
+    # Under Wine most of a short test's time is its process's start, spent
+    # waiting on the Wine server: twice as many at once as there are cores.
+    (cd "$dossier" && ctest -j "$(( 2 * taches ))" --output-on-failure --timeout 600)
 
     # The real-window tests (EnFenetre...), which the headless prefix skips,
     # on an X session of their own (tools/session-x.sh: Xvfb with Mesa's GLX)
