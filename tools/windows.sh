@@ -4,14 +4,19 @@
 # session of their own. Leaves the bundle
 # build-windows/Wyx_artefacts/Release/VST3/Wyx.vst3.
 #
-#   tools/windows.sh [build directory, default build-windows]
+#   tools/windows.sh [--construire] [build directory, default build-windows]
 #
-# WYX_TACHES sets the number of parallel build jobs (all cores by default);
-# WYX_SANS_TESTS=1 builds the bundle alone, neither the tools nor the tests,
-# and runs nothing.
+# With --construire it builds everything and runs nothing. WYX_TACHES sets
+# the number of parallel build jobs (all cores by default); WYX_SANS_TESTS=1
+# builds the bundle alone, neither the tools nor the tests, and runs nothing.
 set -euo pipefail
 
 racine=$(cd "$(dirname "$0")/.." && pwd)
+construire_seulement=0
+if [ "${1:-}" = --construire ]; then
+    construire_seulement=1
+    shift
+fi
 dossier=${1:-"$racine/build-windows"}
 mkdir -p "$dossier"
 dossier=$(cd "$dossier" && pwd)
@@ -125,7 +130,7 @@ cibles=(--target wyx-tests)
 cmake --build "$dossier" -j "$taches" "${cibles[@]}"
 echo "built $dossier/Wyx_artefacts/Release/VST3/Wyx.vst3"
 
-if [ "${WYX_SANS_TESTS:-0}" != 1 ]; then
+if [ "${WYX_SANS_TESTS:-0}" != 1 ] && [ "$construire_seulement" = 0 ]; then
     # Programs started together with a fresh Wine server can hang at their
     # exit: the server, and the prefix's own services, are started first and
     # kept between the tests (a server already running for the prefix is
