@@ -109,12 +109,16 @@ public:
         attendrePlacement();
         direZones();
 
-        const Commandes commandes ([this] (const juce::String& c) { commande (c); });
+        auto commandes = std::make_unique<Commandes> ([this] (const juce::String& c) { commande (c); });
         dire ("ready");
         const auto echeance = juce::Time::getMillisecondCounterHiRes() + 1000.0 * options.duree;
         while (! fin && (options.duree <= 0.0 || juce::Time::getMillisecondCounterHiRes() < echeance))
             pomperMessages (20);
 
+        // The close pumps the message loop while it destroys the plug-ins:
+        // the lines still waiting there, and those that come later, are
+        // dropped with the reader.
+        commandes.reset();
         if (options.capture.isNotEmpty())
             capturer (options.capture, 0);
         fermer();
@@ -163,8 +167,11 @@ private:
         }
     }
 
+    // Once the close has begun, lines are ignored.
     void commande (const juce::String& ligne)
     {
+        if (fin)
+            return;
         const auto mot = ligne.upToFirstOccurrenceOf (" ", false, false);
         const auto reste = ligne.fromFirstOccurrenceOf (" ", false, false).trim();
         auto& premier = instances[0];
