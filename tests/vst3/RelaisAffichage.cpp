@@ -11,9 +11,6 @@
 
 namespace fenetre
 {
-namespace
-{
-// The abstract socket name of display n, "@/tmp/.X11-unix/Xn".
 socklen_t nomAbstrait (int n, sockaddr_un& adresse)
 {
     const auto nom = "/tmp/.X11-unix/X" + std::to_string (n);
@@ -23,6 +20,8 @@ socklen_t nomAbstrait (int n, sockaddr_un& adresse)
     return (socklen_t) (offsetof (sockaddr_un, sun_path) + 1 + nom.size());
 }
 
+namespace
+{
 // Copies one direction to its end, then ends that direction on the other side.
 void copier (int de, int vers)
 {

@@ -4,11 +4,16 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <sys/un.h>
 #include <thread>
 #include <vector>
 
 namespace fenetre
 {
+// The abstract socket name under which an X client looks for the display n
+// first, "@/tmp/.X11-unix/Xn": the address and its length.
+socklen_t nomAbstrait (int n, sockaddr_un& adresse);
+
 // The session's X display, reached from a private network namespace. An X
 // client finds its server first by an abstract socket name, which belongs to
 // a network namespace, then by the file in /tmp/.X11-unix, which any other X

@@ -2,6 +2,18 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#if ! defined (_WIN32)
+#include "tests/commun/AideReseau.h"
+#include "tests/commun/EspaceReseau.h"
+#include "tests/vst3/RelaisAffichage.h"
+
+#include <atomic>
+#include <poll.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+#endif
+
 namespace
 {
 struct Execution
@@ -190,4 +202,107 @@ TEST_F (HoteEnLigneDeCommande, Refus)
     EXPECT_EQ (lancer ({ "traiter", WYX_VST3_CHEMIN, "pasUnParametre=3" }).code, 1);
     EXPECT_EQ (lancer ({ "traiter", WYX_VST3_CHEMIN, "--signal", "carre:3" }).code, 1);
 }
+
+#if ! defined (_WIN32)
+// An X display of the test's own, the first free one from a number on, in
+// the calling thread's network namespace: X clients try the display's
+// abstract socket first, where this listens. It counts the clients that
+// connect and closes each at once, so that they find no server there.
+class AffichageGuette
+{
+public:
+    explicit AffichageGuette (int depuis)
+    {
+        for (numero = depuis; numero < depuis + 100; ++numero)
+        {
+            sockaddr_un adresse;
+            const auto taille = fenetre::nomAbstrait (numero, adresse);
+            ecoute = ::socket (AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            if (::bind (ecoute, reinterpret_cast<sockaddr*> (&adresse), taille) == 0 && ::listen (ecoute, 16) == 0)
+                break;
+            ::close (ecoute);
+            ecoute = -1;
+        }
+        guet = std::thread ([this] {
+            while (ecoute >= 0 && ! fin)
+            {
+                pollfd attente { ecoute, POLLIN, 0 };
+                if (::poll (&attente, 1, 20) <= 0)
+                    continue;
+                if (const int client = ::accept4 (ecoute, nullptr, nullptr, SOCK_CLOEXEC); client >= 0)
+                {
+                    ++clients;
+                    ::close (client);
+                }
+            }
+        });
+    }
+
+    ~AffichageGuette()
+    {
+        fin = true;
+        guet.join();
+        if (ecoute >= 0)
+            ::close (ecoute);
+    }
+
+    // ":n", or none when no number was free.
+    juce::String nom() const { return ecoute >= 0 ? ":" + juce::String (numero) : juce::String(); }
+
+    std::atomic<int> clients { 0 };
+
+private:
+    int numero = -1, ecoute = -1;
+    std::atomic<bool> fin { false };
+    std::thread guet;
+};
+
+// DISPLAY for the programs started meanwhile, then as it was.
+struct AffichageDesEnfants
+{
+    explicit AffichageDesEnfants (const juce::String& nom) { aide::definirVariable ("DISPLAY", nom.toRawUTF8()); }
+    ~AffichageDesEnfants() { aide::definirVariable ("DISPLAY", avant.toRawUTF8()); }
+
+    const juce::String avant = juce::SystemStats::getEnvironmentVariable ("DISPLAY", {});
+};
+
+// The command-line renders need no display: they open no connection to the X
+// server that DISPLAY names, nor to the one the framework takes when it is
+// empty (":0"), so that a server going away meanwhile cannot end them.
+TEST_F (HoteEnLigneDeCommande, LesRendusNOuvrentAucuneConnexionX)
+{
+    const auto fichier = etat.getFile().getFullPathName();
+    const juce::StringArray rendus[] = {
+        { "info", WYX_VST3_CHEMIN },
+        { "traiter", WYX_VST3_CHEMIN, "--signal", "bruit:-18:0.5", "--sortie", wav.getFile().getFullPathName() },
+        { "sauver", WYX_VST3_CHEMIN, fichier, "gainMicro=65" },
+        { "charger", WYX_VST3_CHEMIN, fichier },
+    };
+    {
+        AffichageGuette affichage (200);
+        ASSERT_TRUE (affichage.nom().isNotEmpty()) << "no free X display number";
+        const AffichageDesEnfants enfants (affichage.nom());
+        for (const auto& r : rendus)
+        {
+            const auto e = lancer (r);
+            EXPECT_EQ (e.code, 0) << r[0] << ": " << e.sortie;
+            EXPECT_EQ (affichage.clients.exchange (0), 0) << r[0] << " connected to the display " << affichage.nom();
+        }
+    }
+
+    // DISPLAY empty, in a network namespace where the test holds ":0".
+    EspaceReseau espace (40000, 40999);
+    if (! espace.pret())
+    {
+        std::cout << "DISPLAY empty left out: " << espace.raison << std::endl;
+        return;
+    }
+    AffichageGuette zero (0);
+    ASSERT_EQ (zero.nom(), ":0");
+    const AffichageDesEnfants enfants ("");
+    const auto e = lancer (rendus[1]);
+    EXPECT_EQ (e.code, 0) << e.sortie;
+    EXPECT_EQ (zero.clients.load(), 0) << "traiter with DISPLAY empty connected to :0";
+}
+#endif
 } // namespace
