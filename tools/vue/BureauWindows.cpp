@@ -24,7 +24,7 @@ Bureau::Bureau (Retrait) : systeme (std::make_unique<Systeme>())
     // physical pixels, and the plug-in reads its display's scale from them.
     using Conscience = BOOL (WINAPI*) (HANDLE);
     if (auto* user32 = ::GetModuleHandleW (L"user32.dll"))
-        if (auto declarer = reinterpret_cast<Conscience> (::GetProcAddress (user32, "SetProcessDpiAwarenessContext")))
+        if (auto declarer = reinterpret_cast<Conscience> (reinterpret_cast<void*> (::GetProcAddress (user32, "SetProcessDpiAwarenessContext"))))
             declarer ((HANDLE) (LONG_PTR) -4); // DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2
 
     const juce::Colour couleur (fond);
