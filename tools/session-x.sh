@@ -29,9 +29,10 @@ trap arreter EXIT
 trap 'exit 130' INT TERM
 
 # Xvfb picks a free display itself and writes its number once it accepts
-# connections.
+# connections. The screen is tall enough for the editor at twice its size
+# (1440 x 1600), whose screenshots must see all of it.
 mkfifo "$dossier/numero"
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -noreset -nolisten tcp 3> "$dossier/numero" > "$dossier/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 1920x1700x24 -noreset -nolisten tcp 3> "$dossier/numero" > "$dossier/xvfb.log" 2>&1 &
 pids+=($!)
 numero=""
 read -r -t 20 numero < "$dossier/numero" || true

@@ -158,6 +158,10 @@ if [ "${WYX_SANS_TESTS:-0}" != 1 ] && [ "$construire_seulement" = 0 ]; then
     # Without a display yet: its programs are let end, so that those of the
     # session start on its display.
     WINEPREFIX="$fenetres" oublier_polices
+    # The display's resolution (LogPixels) that a scale test gives its
+    # programs, should one have ended before putting it back: the other
+    # tests expect the prefix's 96 dpi.
+    WINEPREFIX="$fenetres" wine reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f > /dev/null 2>&1 || true
     WINEPREFIX="$fenetres" wineserver -w
     (cd "$dossier/tests" && WINEPREFIX="$fenetres" bash "$racine/tools/session-x.sh" bash -c '
         wineserver -p60

@@ -39,6 +39,9 @@ public:
     // program had to be killed.
     int terminer (const juce::String& commande, int delaiMs = 15000);
 
+    // Waits for the exit of a program that ends by itself, as terminer does.
+    int attendreFin (int delaiMs);
+
     // Reads whatever arrives for that long.
     void lirePendant (int ms);
 
@@ -48,7 +51,6 @@ public:
 
 private:
     bool lireLigne (int delaiMs);
-    int attendreFin (int delaiMs);
 
     Enfant enfant;
     int lues = 0;

@@ -40,7 +40,7 @@ Ecran::~Ecran()
 
 void eloignerPointeur()
 {
-    fenetre::xdotool ({ "mousemove", "1910", "1070" });
+    fenetre::xdotool ({ "mousemove", "1910", "1690" });
 }
 
 bool bureauClair()
