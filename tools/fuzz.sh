@@ -5,9 +5,10 @@
 # of outside data (frames, JSON messages with "regler", saved states) over
 # WYX_FUZZ_ESSAIS inputs each (100000 by default; WYX_FUZZ_GERME draws another
 # series of inputs than the default one), hands the plug-in blocks longer than
-# the host prepared it for, then runs the editor's lifecycle
-# through the test host in a headless X session (tools/session-x.sh), where
-# any assertion, leak or sanitizer report of the host or the plug-in fails.
+# the host prepared it for and other raw host calls outside the contract, then
+# runs the editor's lifecycle through the test host in a headless X session
+# (tools/session-x.sh), where any assertion, leak or sanitizer report of the
+# host or the plug-in fails.
 #
 #   tools/fuzz.sh [--construire] [build directory, default build-asan]
 #
@@ -38,10 +39,12 @@ fi
 export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_stack_use_after_return=1:strict_string_checks=1:detect_leaks=1}
 timeout --signal=ABRT "${WYX_FUZZ_DELAI:-900}" "$dossier/tests/wyx-tests" --gtest_filter='*Fuzz*'
 
-# Host calls outside the contract: blocks longer than the plug-in was set up
-# for, through its own process function.
-"$dossier/tests/wyx-tests" --gtest_filter='*BlocsTropLongs*'
+# Host calls outside the contract, through the plug-in's own interfaces:
+# blocks longer than it was set up for, blocks of a negative length, calls
+# out of order, odd set-ups and buffers. In an X session of their own: with
+# no DISPLAY the framework opens the display :0, whatever X server holds it.
+cd "$dossier"
+timeout 600 bash "$racine/tools/session-x.sh" tests/wyx-tests --gtest_filter='*BlocsTropLongs*:*AppelsBruts*'
 
 # The test host, started by the tests, inherits these options.
-cd "$dossier"
 timeout 600 bash "$racine/tools/session-x.sh" tests/wyx-tests --gtest_filter='*EnFenetreCycleDeVie*'

@@ -24,3 +24,14 @@ Steinberg::Vst::IAudioProcessor* processeurVst3 (juce::AudioPluginInstance& inst
         return nullptr;
     return processeur;
 }
+
+juce::uint64 arrangementVst3 (int canaux)
+{
+    switch (canaux)
+    {
+        case 0:  return Steinberg::Vst::SpeakerArr::kEmpty;
+        case 1:  return Steinberg::Vst::SpeakerArr::kMono;
+        case 2:  return Steinberg::Vst::SpeakerArr::kStereo;
+        default: return Steinberg::Vst::SpeakerArr::k51;
+    }
+}

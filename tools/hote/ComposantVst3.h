@@ -15,3 +15,7 @@ Steinberg::Vst::IComponent* composantVst3 (juce::AudioPluginInstance& instance);
 
 // Its audio processor, with a reference the caller releases.
 Steinberg::Vst::IAudioProcessor* processeurVst3 (juce::AudioPluginInstance& instance);
+
+// The SDK's speaker arrangement for a bus of so many channels: 0 the empty
+// one, 1 mono, 2 stereo, more 5.1.
+juce::uint64 arrangementVst3 (int canaux);
