@@ -4,19 +4,21 @@
 
 #include <string>
 
-// Tranche_ChoixNoyaux: the plug-in's choice of the strip's kernels as its
-// first preparation in a process makes it, once; the label names the set it
-// chose, Time and CPU what it took. Run alone, in a fresh process each time,
-// it is one start of a host:
-//   taskset -c 7 build/bench/wyx-bench --benchmark_filter=Tranche_ChoixNoyaux
+// Tranche_ChoixNoyaux/0: the plug-in's choice of the strip's kernels as its
+// first preparation in a process makes it, once: the set known for the
+// processor, or else the fastest by timing; /1: the choice by timing alone,
+// whatever the processor. The label names the set chosen, Time and CPU what
+// the choice took. Run alone, in a fresh process each time, it is one start
+// of a host:
+//   taskset -c 7 build/bench/wyx-bench --benchmark_filter=Tranche_ChoixNoyaux/0
 // The set in use before it is put back after it.
 static void Tranche_ChoixNoyaux (benchmark::State& etat)
 {
     const JeuInstructions enUsage = jeuEnUsage();
     JeuInstructions choisi = enUsage;
     for (auto _ : etat)
-        choisi = choisirJeuLePlusRapide();
+        choisi = etat.range (0) == 0 ? choisirJeuLePlusRapide() : choisirJeuParLaMesure();
     choisirJeu (enUsage);
     etat.SetLabel (std::string ("kernels ") + nomJeu (choisi));
 }
-BENCHMARK (Tranche_ChoixNoyaux)->Iterations (1)->Unit (benchmark::kMillisecond);
+BENCHMARK (Tranche_ChoixNoyaux)->Arg (0)->Arg (1)->Iterations (1)->Unit (benchmark::kMillisecond);
