@@ -1,13 +1,14 @@
 #include "tranche/AdditionsEnChaine.h"
+#include "tranche/IdentiteProcesseur.h"
+#include "tranche/LePlusRapide.h"
 #include "tranche/Noyaux.h"
+#include "tranche/TempsFil.h"
 #include "tranche/Tranche.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 #include <mutex>
 #include <vector>
 
@@ -30,14 +31,14 @@ void remplir (std::vector<float> (&canaux)[2], int n)
     }
 }
 
-// Seconds of the strip in blocks of 512 over the stretch, then of the
-// additions after it.
+// The thread's own processor time (tranche/TempsFil.h) of the strip in
+// blocks of 512 over the stretch, then of the additions after it.
 double essayer (Tranche& tranche, const std::vector<float> (&source)[2], std::vector<float> (&canaux)[2])
 {
     const Reglages reglages;
     for (int c = 0; c < 2; ++c)
         std::copy (source[c].begin(), source[c].end(), canaux[c].begin());
-    const auto debut = std::chrono::steady_clock::now();
+    const double debut = tempsDuFil();
     const int n = (int) canaux[0].size();
     for (int i = 0; i < n; i += 512)
     {
@@ -45,7 +46,7 @@ double essayer (Tranche& tranche, const std::vector<float> (&source)[2], std::ve
         tranche.traiter (bloc, 2, std::min (512, n - i), reglages);
     }
     additionsEnChaine (1 << 18);
-    return std::chrono::duration<double> (std::chrono::steady_clock::now() - debut).count();
+    return tempsDuFil() - debut;
 }
 } // namespace
 
@@ -53,9 +54,13 @@ double essayer (Tranche& tranche, const std::vector<float> (&source)[2], std::ve
 // at 48 kHz on 4096 stereo samples, then 2^22 dependent additions (about a
 // millisecond, as long as a core that lowered its clock for wide vectors
 // takes to come back, so that the clock a set leaves behind counts against
-// it and the next set starts from the scalar clock); three turns, the
-// fastest time of each set kept.
-JeuInstructions choisirJeuLePlusRapide()
+// it and the next set starts from the scalar clock); six rounds of turns,
+// the least time of each set kept (tranche/LePlusRapide.h). In the thread's
+// processor time, the other threads that share the core while it runs do
+// not count, only what they leave in the caches; six rounds, because on a
+// virtual machine whose other cores are busy a set's times spread over 10 to
+// 20 %, more than some sets differ by.
+JeuInstructions choisirJeuParLaMesure()
 {
     Tranche tranche;
     tranche.preparer (48000.0, 512, 2, 0);
@@ -70,16 +75,23 @@ JeuInstructions choisirJeuLePlusRapide()
     if (jeux.size() < 2)
         return jeuEnUsage();
 
-    std::vector<double> temps (jeux.size(), std::numeric_limits<double>::infinity());
-    for (int tour = 0; tour < 3; ++tour)
-        for (std::size_t k = 0; k < jeux.size(); ++k)
-        {
-            choisirJeu (jeux[k]);
-            temps[k] = std::min (temps[k], essayer (tranche, source, canaux));
-        }
-    const JeuInstructions jeu = jeux[(std::size_t) (std::min_element (temps.begin(), temps.end()) - temps.begin())];
+    const auto mesurer = [&] (std::size_t k)
+    {
+        choisirJeu (jeux[k]);
+        return essayer (tranche, source, canaux);
+    };
+    const JeuInstructions jeu = jeux[lePlusRapide (jeux.size(), 6, mesurer)];
     choisirJeu (jeu);
     return jeu;
+}
+
+JeuInstructions choisirJeuLePlusRapide()
+{
+    const auto connu = jeuConnu (identiteProcesseur());
+    if (! connu)
+        return choisirJeuParLaMesure();
+    choisirJeu (*connu);
+    return *connu;
 }
 
 void choisirJeuUneFois()

@@ -3,11 +3,14 @@
 // The inner loops that have a faster form on processors with AVX2 or
 // AVX-512. Every form does the same IEEE operations in the same order (no
 // fused multiply-add anywhere), so all of them give the same bits; the form
-// is chosen from the processor's features (the widest it has), or by timing
-// them (choisirJeuLePlusRapide), and the tests may force another that the
-// processor has.
+// is chosen from the processor's features (the widest it has), then from
+// what is known of the processor or by timing them (choisirJeuLePlusRapide),
+// and the tests may force another that the processor has.
+
+#include <optional>
 
 class EtageDemiBande;
+struct IdentiteProcesseur;
 class Tranche;
 
 enum class JeuInstructions
@@ -72,10 +75,20 @@ const char* nomJeu (JeuInstructions jeu);
 // the processor lacks it.
 bool choisirJeu (JeuInstructions jeu);
 
+// The set measured to be the fastest on the processor so identified, when
+// `disponible` says it has it (a virtual machine may hide AVX-512 from one
+// that has it); none where no measurement says (tranche/JeuxConnus.cpp).
+std::optional<JeuInstructions> jeuConnu (const IdentiteProcesseur& processeur,
+                                         bool (*disponible) (JeuInstructions) = jeuDisponible);
+
 // Times the sets the processor has on the strip and uses the fastest, which
-// it returns (tranche/ChoixNoyaux.cpp): about 15 ms a set, off the audio
-// thread.
-// choisirJeuUneFois does it at its first call in the process only.
+// it returns (tranche/ChoixNoyaux.cpp), in rounds timed in the thread's own
+// processor time: about 70 ms, off the audio thread.
+JeuInstructions choisirJeuParLaMesure();
+
+// Uses the set jeuConnu gives for this processor, or else the one
+// choisirJeuParLaMesure finds, and returns it. choisirJeuUneFois does it at
+// its first call in the process only.
 JeuInstructions choisirJeuLePlusRapide();
 void choisirJeuUneFois();
 
