@@ -101,10 +101,15 @@ struct DeuxPhases
     // followed by `nomB` for B.
     void compteurs (benchmark::State& etat, const std::string& nomB) const
     {
-        const double iterations = (double) etat.iterations();
-        etat.counters["tempsReel"] = iterations / a.temps;
-        etat.counters["tempsReel" + nomB] = iterations / b.temps;
+        etat.counters["tempsReel"] = (double) etat.iterations() / a.temps;
         etat.counters["horloge"] = a.horloge / nombre;
+        compteursB (etat, nomB);
+    }
+
+    // B's alone, for a second way measured against the same A.
+    void compteursB (benchmark::State& etat, const std::string& nomB) const
+    {
+        etat.counters["tempsReel" + nomB] = (double) etat.iterations() / b.temps;
         etat.counters["horloge" + nomB] = b.horloge / nombre;
     }
 };

@@ -7,16 +7,19 @@
 #include <random>
 #include <vector>
 
-// Tranche_Silence/<rate>: what a silent track costs beside a playing one.
-// Two stereo chains with the plug-in's default settings: one plays a second
-// of music over and over, the other has played, then been silent long
-// enough for every state to die away, and goes on getting silence. Each
-// second goes in a phase of its own (bench/Phases.h), the two in turns.
-// Counters: tempsReel and tempsReelSilence, seconds of audio per second of
-// processor time, playing and silent; rapport, the silent track's time over
-// the playing one's; secondesAvantRepos, the seconds of silence it took the
-// silent track to come to rest; horloge and horlogeSilence, the clocks after
-// each phase.
+// Tranche_Silence/<rate>: what a silent track costs beside a playing one,
+// for silence of +0 and of -0 (what a polarity flip or a gain of -1
+// upstream makes of it). Stereo chains with the plug-in's default settings:
+// one plays a second of music over and over; each of the others has played,
+// then been silent, of its zero, long enough for every state to die away,
+// and goes on getting that silence. Each second goes in a phase of its own
+// (bench/Phases.h), the playing one's in turns with each silent one's.
+// Counters: tempsReel, tempsReelSilence and tempsReelSilenceNegative,
+// seconds of audio per second of processor time, playing and silent;
+// rapport and rapportNegatif, the silent track's time over the playing
+// one's; secondesAvantRepos and secondesAvantReposNegatif, the seconds of
+// silence it took the silent track to come to rest; horloge,
+// horlogeSilence and horlogeSilenceNegative, the clocks after each phase.
 namespace
 {
 constexpr int tailleBloc = 512;
@@ -49,36 +52,51 @@ static void Tranche_Silence (benchmark::State& etat)
     const double frequence = (double) etat.range (0);
     const int n = (int) frequence;
     const std::vector<float> son[2] = { musique (frequence, 0), musique (frequence, 1) };
-    const std::vector<float> silence[2] = { std::vector<float> ((size_t) n, 0.0f), std::vector<float> ((size_t) n, 0.0f) };
+    const auto silenceDe = [n] (float zero) { return std::vector<float> ((size_t) n, zero); };
+    const std::vector<float> silence[2] = { silenceDe (0.0f), silenceDe (0.0f) };
+    const std::vector<float> silenceNegative[2] = { silenceDe (-0.0f), silenceDe (-0.0f) };
 
-    Tranche joue, muette;
-    for (auto* t : { &joue, &muette })
+    Tranche joue, muette, muetteNegative;
+    for (auto* t : { &joue, &muette, &muetteNegative })
         t->preparer (frequence, tailleBloc, 2, 0);
 
-    // The silent track played a second, then fell silent until it rests.
-    DeuxPhases phases;
+    // Each silent track played a second, then fell silent until it rests:
+    // the seconds of silence that took.
+    DeuxPhases phases, phasesNegatives;
     const auto seconde = [&] (Tranche& tranche, const std::vector<float> (&entree)[2])
     {
         phase (entree, tailleBloc, phases.travailB, [&] (float* const* canaux, int m) { traiterBloc (tranche, canaux, m); });
     };
-    seconde (muette, son);
-    int avantRepos = 0;
-    for (; avantRepos < 60 && muette.echantillonsAuRepos == 0; ++avantRepos)
-        seconde (muette, silence);
-    if (muette.echantillonsAuRepos == 0)
+    const auto jusquAuRepos = [&] (Tranche& tranche, const std::vector<float> (&muet)[2])
     {
-        etat.SkipWithError ("the silent chain does not come to rest within a minute");
+        seconde (tranche, son);
+        int secondes = 0;
+        for (; secondes < 60 && tranche.echantillonsAuRepos == 0; ++secondes)
+            seconde (tranche, muet);
+        return secondes;
+    };
+    const int avantRepos = jusquAuRepos (muette, silence), avantReposNegatif = jusquAuRepos (muetteNegative, silenceNegative);
+    if (muette.echantillonsAuRepos == 0 || muetteNegative.echantillonsAuRepos == 0)
+    {
+        etat.SkipWithError ("a silent chain does not come to rest within a minute");
         return;
     }
 
+    const auto jouer = [&] (float* const* canaux, int m) { traiterBloc (joue, canaux, m); };
     for (auto _ : etat)
-        etat.SetIterationTime (phases.mesurer (son, silence, tailleBloc,
-                                               [&] (float* const* canaux, int m) { traiterBloc (joue, canaux, m); },
-                                               [&] (float* const* canaux, int m) { traiterBloc (muette, canaux, m); }));
+    {
+        etat.SetIterationTime (
+            phases.mesurer (son, silence, tailleBloc, jouer, [&] (float* const* canaux, int m) { traiterBloc (muette, canaux, m); }));
+        phasesNegatives.mesurer (son, silenceNegative, tailleBloc, jouer,
+                                 [&] (float* const* canaux, int m) { traiterBloc (muetteNegative, canaux, m); });
+    }
 
     etat.counters["rapport"] = phases.b.temps / phases.a.temps;
+    etat.counters["rapportNegatif"] = phasesNegatives.b.temps / phasesNegatives.a.temps;
     etat.counters["secondesAvantRepos"] = avantRepos;
+    etat.counters["secondesAvantReposNegatif"] = avantReposNegatif;
     phases.compteurs (etat, "Silence");
+    phasesNegatives.compteursB (etat, "SilenceNegative");
 }
 
 BENCHMARK (Tranche_Silence)

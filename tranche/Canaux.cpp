@@ -9,12 +9,25 @@
 namespace
 {
 // An input sample as the chain takes it: 0 when not finite (|x| is then
-// above the largest float or not a number), and limited to the largest
-// input accepted. Without branches, so that a block is taken a vector at a
-// time.
+// above the largest float or not a number), limited to the largest input
+// accepted, and a zero of either sign as +0 (adding +0 changes no other
+// value). Without branches, so that a block is taken a vector at a time.
+//
+// The sign of a zero reaches nothing that comes out of the chain. Given a
+// zero of the other sign, a sum, difference or product gives the same
+// non-zero value or a zero of either sign, and so do the curves of the
+// transformers and the amplifier (a zero for a zero); no division is by a
+// value that can be zero; every float that the chain stores past its input
+// (its stages' and lines' signals, its output) has its zeros flushed to
+// +0, and the auto gain sees sums of squares. Taken as +0 here, the input's
+// -0 (what a polarity flip or a gain of -1 upstream makes of silence) gives
+// the same output and energies as kept, and leaves in the dry delay line,
+// the first stage's history, the reference equaliser and the loudness
+// weighting the +0 that silence of +0 leaves there: silence of either zero
+// comes to rest alike (tranche/Repos.cpp).
 float entreeAcceptee (float x)
 {
-    const float limite = std::min (std::max (x, -Tranche::entreeMax), Tranche::entreeMax);
+    const float limite = std::min (std::max (x, -Tranche::entreeMax), Tranche::entreeMax) + 0.0f;
     return std::abs (x) <= std::numeric_limits<float>::max() ? limite : 0.0f;
 }
 } // namespace

@@ -42,8 +42,9 @@ inline float eteindreDenormal (double x)
     return std::abs (x) < 1e-30 ? 0.0f : (float) x;
 }
 
-// Every one of the n floats is +0 (all of its bits clear).
-inline bool tousZeros (const float* x, std::size_t n)
+// The bits of the n floats ORed together: 0 when every one is +0, the sign
+// bit alone when they are zeros and some of them -0.
+inline std::uint32_t bitsReunis (const float* x, std::size_t n)
 {
     std::uint32_t bits = 0;
     for (std::size_t i = 0; i < n; ++i)
@@ -52,8 +53,11 @@ inline bool tousZeros (const float* x, std::size_t n)
         std::memcpy (&b, x + i, sizeof b);
         bits |= b;
     }
-    return bits == 0;
+    return bits;
 }
+
+// Every one of the n floats is +0 (all of its bits clear).
+inline bool tousZeros (const float* x, std::size_t n) { return bitsReunis (x, n) == 0; }
 
 // A filter state that has run away (1e15 or more, NaN) or sunk below 1e-30
 // is set back to 0; two at once, without a branch, as the chain does it to a

@@ -1,12 +1,12 @@
 #include "tranche/Tranche.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
 namespace
 {
-bool zeros (const float* x, std::size_t n) { return tousZeros (x, n); }
 bool zeros (const std::vector<float>& x) { return tousZeros (x.data(), x.size()); }
 
 // Every double of a record of filter states is +0.
@@ -25,21 +25,32 @@ bool zeros (const Etats& etats)
 }
 } // namespace
 
-// Silence through a chain at rest. When every input sample of the piece and
+// Silence through a chain at rest. When every input sample of the piece is
+// a zero, which the chain takes as +0 whatever its sign (Canaux.cpp), and
 // every state it reads is +0, each stage gives +0 and keeps its states at
 // +0: the filters sum products of their coefficients with zeros (a negative
 // coefficient's -0 is added to a +0, which gives +0), and the transformers'
 // and the amplifier's curves pass through 0. So the output is +0, nothing
 // adds to the energies, and the weighted energies of both of the auto gain's
-// paths are +0. Negative zeros at the input are sound here: the whole
-// computation keeps their sign in the dry delay line and in the weighting.
+// paths are +0.
 bool Tranche::auRepos (float* const* canaux, int nbCanauxTroncon, int n)
 {
     if (! courtCircuitSilence)
         return false;
+
+    // Every sample a zero (its bits clear but the sign's). Where some are -0
+    // they are made +0 in place, as the chain takes them: the output that it
+    // gives for them, at rest or not.
+    std::uint32_t bits[2] = {};
     for (int c = 0; c < nbCanauxTroncon; ++c)
-        if (! zeros (canaux[c], (std::size_t) n))
+    {
+        bits[c] = bitsReunis (canaux[c], (std::size_t) n);
+        if ((bits[c] << 1) != 0)
             return false;
+    }
+    for (int c = 0; c < nbCanauxTroncon; ++c)
+        if (bits[c] != 0)
+            std::fill (canaux[c], canaux[c] + n, 0.0f);
     if (canauxAuRepos >= nbCanauxTroncon)
         return true;
 
@@ -62,7 +73,7 @@ bool Tranche::auRepos (float* const* canaux, int nbCanauxTroncon, int n)
 
 // What a piece of silence changes in a chain at rest, beside its controls
 // and its auto gain: the positions of the delay lines, which stay full of
-// zeros. The output is the input: zeros.
+// zeros. The output is the input: +0.
 void Tranche::traverserRepos (int n)
 {
     const auto avancer = [] (int& position, const std::vector<float>& ligne, int pas)

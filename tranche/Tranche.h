@@ -183,11 +183,11 @@ public:
     std::int64_t compteur = 0;
 
     // Silence through a chain at rest: once every state that a piece reads
-    // is +0, a piece whose input is all +0 gives +0 and leaves them so; its
-    // stages are skipped and only what moves in silence moves on (controls,
-    // ramps, the auto gain, the delay lines' positions), to the same bits as
-    // computing it all. Off, every piece is computed; `echantillonsAuRepos`
-    // counts the host samples that were not.
+    // is +0, a piece whose input is all zeros, of either sign, gives +0 and
+    // leaves them so; its stages are skipped and only what moves in silence
+    // moves on (controls, ramps, the auto gain, the delay lines' positions),
+    // to the same bits as computing it all. Off, every piece is computed;
+    // `echantillonsAuRepos` counts the host samples that were not.
     bool courtCircuitSilence = true;
     std::int64_t echantillonsAuRepos = 0;
 

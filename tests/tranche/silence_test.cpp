@@ -5,16 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
-// Silence through the chain, bit for bit: scenes whose input stops long
-// enough for every state of the chain to die away, settings that move while
-// it is silent, and sound that comes back on the first sample of a piece or
-// in its middle, at several rates, in one and two channels; their
+// Silence through the chain, bit for bit: scenes whose input stops (zeros of
+// either sign, or both mixed) long enough for every state of the chain to
+// die away, settings that move while it is silent, and sound that comes
+// back on the first sample of a piece or in its middle, or in the middle of
+// a host block, at several rates, in one and two channels; their
 // fingerprints were recorded from the chain computing every piece in full.
 namespace
 {
@@ -23,23 +26,30 @@ using essaiEmpreinte::Empreinte;
 using essaiEmpreinte::signalScene;
 using essaiEmpreinte::verifierEmpreintes;
 
-// What the chain gets: the scene's signal, zeros, or zeros with the sign
-// bit set.
+// What the chain gets: the scene's signal, or zeros: +0, -0 (what a
+// polarity flip or a gain of -1 upstream makes of a host's silence), -0 on
+// the first channel and +0 on the second, or each sample's zero with the
+// sign of the signal it stands for, which changes from sample to sample.
 enum class Entree
 {
     son,
     zeros,
     zerosNegatifs,
+    zerosMeles,
+    zerosChangeants,
 };
 
 // From `debut` seconds on, moved back to the start of its 32-sample piece and
 // then `decalage` samples on, the chain gets these settings and this input.
+// The host's blocks are cut there, but where the moment begins `dansUnBloc`,
+// with the settings of the moment before it.
 struct Moment
 {
     double debut;
     int decalage;
     Reglages reglages;
     Entree entree;
+    bool dansUnBloc = false;
 };
 
 struct SceneSilence
@@ -92,7 +102,8 @@ std::vector<SceneSilence> scenesSilence()
     Reglages fort = colores;
     fort.gainMicro = 80.0f;
 
-    constexpr auto son = Entree::son, zeros = Entree::zeros, zerosNegatifs = Entree::zerosNegatifs;
+    constexpr auto son = Entree::son, zeros = Entree::zeros, zerosNegatifs = Entree::zerosNegatifs, zerosMeles = Entree::zerosMeles,
+                   zerosChangeants = Entree::zerosChangeants;
     return {
         { "retourApresUnLongSilence", { { 0.0, 0, defaut, son }, { 0.25, 0, defaut, zeros }, { 3.0, 13, defaut, son } }, 3.1,
           0.1 },
@@ -110,18 +121,45 @@ std::vector<SceneSilence> scenesSilence()
           { { 0.0, 0, colores, zeros }, { 0.03, 0, autres, zeros }, { 0.05, 0, autres, son }, { 0.1, 13, autres, zeros } },
           0.15 },
         { "sonMinuscule", { { 0.0, 0, fort, son }, { 0.1, 0, fort, zeros }, { 0.6, 5, fort, son } }, 0.7, 3.0e-29 },
-        // Negative zeros go through the whole computation, which keeps their
-        // sign in the dry delay line and the loudness weighting; the zeros
-        // after them rest again once it is gone.
+        // Negative zeros between +0's.
         { "zerosNegatifs",
           { { 0.0, 0, defaut, zerosNegatifs }, { 0.02, 0, defaut, zeros }, { 0.04, 5, defaut, zerosNegatifs }, { 0.05, 0, defaut, zeros },
             { 0.08, 13, defaut, son } },
           0.1 },
+        // Silences of -0 and of both zeros mixed, with no silence of +0 alone:
+        // long ones that come to rest, the settings moving there and the
+        // sound coming back in the middle of a host block, and short ones,
+        // at rest from the start or too short to come to rest.
+        { "longSilenceNegatif",
+          { { 0.0, 0, defaut, son }, { 0.25, 0, defaut, zerosNegatifs }, { 3.0, 13, defaut, son, true } }, 3.1, 0.1 },
+        { "longSilenceMele",
+          { { 0.0, 0, colores, son }, { 0.25, 0, colores, zerosMeles }, { 1.5, 3, colores, zerosChangeants, true },
+            { 2.95, 0, autres, zerosChangeants }, { 2.97, 0, autres, son }, { 3.02, 5, autres, zerosMeles, true },
+            { 3.05, 11, autres, son, true } },
+          3.1, 0.01 },
+        { "courtsSilencesNegatifs",
+          { { 0.0, 0, colores, zerosNegatifs }, { 0.02, 0, autres, zerosChangeants }, { 0.04, 0, autres, zerosMeles },
+            { 0.05, 0, autres, son }, { 0.1, 13, autres, zerosNegatifs, true }, { 0.11, 7, autres, son, true },
+            { 0.12, 21, autres, zerosChangeants, true }, { 0.13, 3, contourne, zerosMeles }, { 0.14, 9, contourne, son, true } },
+          0.15 },
     };
 }
 
 constexpr Cadence cadencesSilence[] = { { 44100.0, 0 }, { 48000.0, 0 }, { 48000.0, 4 }, { 96000.0, 0 }, { 192000.0, 0 } };
 constexpr int blocsSilence[] = { 512, 37, 7, 1 };
+
+// The zero that a silence of this kind puts in place of sample x of a
+// channel.
+float zeroDuSilence (Entree silence, int canal, float x)
+{
+    switch (silence)
+    {
+        case Entree::zerosNegatifs: return -0.0f;
+        case Entree::zerosMeles: return canal == 0 ? -0.0f : 0.0f;
+        case Entree::zerosChangeants: return std::copysign (0.0f, x);
+        default: return 0.0f;
+    }
+}
 
 // The input of one channel of a scene of n samples: its signal, with its
 // silences.
@@ -130,13 +168,14 @@ std::vector<float> entreeScene (const SceneSilence& scene, double fs, int n, int
     auto x = signalScene (fs, n, canal, scene.niveau, false);
     for (size_t k = 0; k < scene.moments.size(); ++k)
         if (scene.moments[k].entree != Entree::son)
-            std::fill (x.begin() + debutMoment (scene.moments[k], fs), x.begin() + finMoment (scene, k, fs, n),
-                       scene.moments[k].entree == Entree::zeros ? 0.0f : -0.0f);
+            for (int i = debutMoment (scene.moments[k], fs); i < finMoment (scene, k, fs, n); ++i)
+                x[(size_t) i] = zeroDuSilence (scene.moments[k].entree, canal, x[(size_t) i]);
     return x;
 }
 
 // Calls traiterBloc (first sample, length, settings) for each block of a
-// scene of n samples: blocks of `bloc`, cut where a moment begins.
+// scene of n samples: blocks of `bloc`, cut where a moment begins but for
+// those that begin in a block.
 template <typename Traitement>
 void parcourirScene (const SceneSilence& scene, double fs, int n, int bloc, Traitement&& traiterBloc)
 {
@@ -145,18 +184,27 @@ void parcourirScene (const SceneSilence& scene, double fs, int n, int bloc, Trai
     {
         while (finMoment (scene, moment, fs, n) <= debut)
             ++moment;
-        const int m = std::min (bloc, finMoment (scene, moment, fs, n) - debut);
+        size_t dernier = moment;
+        while (dernier + 1 < scene.moments.size() && scene.moments[dernier + 1].dansUnBloc)
+            ++dernier;
+        const int m = std::min (bloc, finMoment (scene, dernier, fs, n) - debut);
         traiterBloc (debut, m, scene.moments[moment].reglages);
         debut += m;
     }
 }
 
-// Renders a scene in blocks of `bloc` and returns the fingerprint of its
-// output, with, when `avecValeurs`, the correction and applied gain after
-// every block and the energies at the end (all of them depend on where the
-// blocks end). Every scene reaches the chain's rest, and its silence there
-// goes through the shortcut for at least 10 ms.
-std::uint64_t empreinteSilence (const SceneSilence& scene, const Cadence& cadence, int nbCanaux, int bloc, bool avecValeurs)
+// A scene rendered: the fingerprint of its output, and the host samples
+// that went through the shortcut.
+struct RenduSilence
+{
+    std::uint64_t empreinte;
+    std::int64_t auRepos;
+};
+
+// Renders a scene in blocks of `bloc`: the fingerprint of its output, with,
+// when `avecValeurs`, the correction and applied gain after every block and
+// the energies at the end (all of them depend on where the blocks end).
+RenduSilence rendreSilence (const SceneSilence& scene, const Cadence& cadence, int nbCanaux, int bloc, bool avecValeurs)
 {
     const double fs = cadence.frequence;
     const int n = (int) (scene.duree * fs);
@@ -175,8 +223,6 @@ std::uint64_t empreinteSilence (const SceneSilence& scene, const Cadence& cadenc
         for (double v : { tranche.correction, tranche.gainApplique })
             valeurs.ajouter (&v, sizeof v);
     });
-    EXPECT_GE (tranche.echantillonsAuRepos, (std::int64_t) (0.01 * fs))
-        << scene.nom << " at " << fs << " Hz, " << nbCanaux << " channel(s), blocks of " << bloc;
 
     Empreinte e;
     for (int c = 0; c < nbCanaux; ++c)
@@ -187,11 +233,21 @@ std::uint64_t empreinteSilence (const SceneSilence& scene, const Cadence& cadenc
         for (double v : { tranche.energieCouleur, tranche.energieSignal })
             e.ajouter (&v, sizeof v);
     }
-    return e.h;
+    return { e.h, tranche.echantillonsAuRepos };
+}
+
+// The fingerprint of a scene, which reaches the chain's rest: its silence
+// there goes through the shortcut for at least 10 ms.
+std::uint64_t empreinteSilence (const SceneSilence& scene, const Cadence& cadence, int nbCanaux, int bloc, bool avecValeurs)
+{
+    const auto rendu = rendreSilence (scene, cadence, nbCanaux, bloc, avecValeurs);
+    EXPECT_GE (rendu.auRepos, (std::int64_t) (0.01 * cadence.frequence))
+        << scene.nom << " at " << cadence.frequence << " Hz, " << nbCanaux << " channel(s), blocks of " << bloc;
+    return rendu.empreinte;
 }
 
 // Recorded from the chain: [scene][rate][channel count - 1].
-constexpr std::uint64_t attenduesSilence[6][5][2] = {
+constexpr std::uint64_t attenduesSilence[9][5][2] = {
     // retourApresUnLongSilence
     {
         { 0xd0fe8be4a6f5ed5bull, 0x0903eea3b4d4f4b1ull },
@@ -240,12 +296,70 @@ constexpr std::uint64_t attenduesSilence[6][5][2] = {
         { 0x5af0018a67feec53ull, 0x3e14cb7ea9193628ull },
         { 0x871c5e9811e04325ull, 0x87a7c655e159c800ull },
     },
+    // longSilenceNegatif
+    {
+        { 0x1e80df7b368e6b4bull, 0xcea178dbb908b774ull },
+        { 0x57ed06f7f59f48dfull, 0x1c09f26e7920ae57ull },
+        { 0xd07cbb5838fc59ceull, 0x86a1c0b5b9b83998ull },
+        { 0xe3b60004d9344e50ull, 0x3fea175bc65342deull },
+        { 0xb18ed6a43fd477e4ull, 0xc477e71c37e05664ull },
+    },
+    // longSilenceMele
+    {
+        { 0x319be90f46ebb1b6ull, 0xdddfab931671349full },
+        { 0xb70febd55bb14354ull, 0xe5688d03a5ac58b1ull },
+        { 0x436c7b382bb2344bull, 0xb42489e264cce188ull },
+        { 0x66fbf91fac2ea1fcull, 0x342797a6e3cbdbafull },
+        { 0xd48a2f6905183287ull, 0x3b234ee499591599ull },
+    },
+    // courtsSilencesNegatifs
+    {
+        { 0xc4a7005d508ba572ull, 0x8e2b151692ff7d6dull },
+        { 0xe7027e15a1f37634ull, 0x8d9bb587d4c08550ull },
+        { 0x41d5c5fa465a3958ull, 0x8a0e7a1ee93447a4ull },
+        { 0x081b47af18b9623aull, 0x0395d45eeed8540dull },
+        { 0xa1d01666176afcc1ull, 0xcd73ad4a16f83ba2ull },
+    },
 };
 } // namespace
 
 TEST (TrancheSilence, SortieIdentiqueBitABit)
 {
     verifierEmpreintes ("attenduesSilence", attenduesSilence, scenesSilence(), cadencesSilence, blocsSilence, empreinteSilence);
+}
+
+// Silence of either zero, or of both mixed, comes to rest with +0's: a long
+// silence of each kind, the sound coming back in the middle of a host block,
+// goes through the shortcut for as many samples as one of +0, and gives the
+// same output, values and energies.
+TEST (TrancheSilence, ZerosDeToutSigneAuReposCommeLesPositifs)
+{
+    const Reglages defaut;
+    for (const auto& cadence : cadencesSilence)
+        for (int nc = 1; nc <= 2; ++nc)
+        {
+            const auto rendu = [&] (Entree silence)
+            {
+                const SceneSilence scene { "longSilence",
+                                           { { 0.0, 0, defaut, Entree::son }, { 0.25, 0, defaut, silence },
+                                             { 3.0, 13, defaut, Entree::son, true } },
+                                           3.1, 0.1 };
+                return rendreSilence (scene, cadence, nc, 512, true);
+            };
+            const auto positifs = rendu (Entree::zeros);
+            EXPECT_GE (positifs.auRepos, (std::int64_t) (0.01 * cadence.frequence));
+            const std::pair<Entree, const char*> silences[] = { { Entree::zerosNegatifs, "-0" },
+                                                                { Entree::zerosMeles, "-0 and +0" },
+                                                                { Entree::zerosChangeants, "zeros of changing signs" } };
+            for (const auto& [silence, nom] : silences)
+            {
+                const auto r = rendu (silence);
+                const auto lieu = std::string (nom) + " at " + std::to_string (cadence.frequence) + " Hz (forced factor "
+                                  + std::to_string (cadence.facteurForce) + "), " + std::to_string (nc) + " channel(s)";
+                EXPECT_EQ (r.auRepos, positifs.auRepos) << lieu;
+                EXPECT_EQ (r.empreinte, positifs.empreinte) << lieu;
+            }
+        }
 }
 
 namespace
