@@ -1,4 +1,4 @@
-#include "tranche/Noyaux.h"
+#include "tranche/calcul/JeuxInstructions.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,10 +1,10 @@
-#include "tranche/BancVoies.h"
-#include "tranche/ChainePonderee.h"
-#include "tranche/Noyaux.h"
-#include "tranche/Paire.h"
-#include "tranche/Quadruple.h"
 #include "tranche/Tranche.h"
-#include "tranche/Transcendantes.h"
+#include "tranche/calcul/JeuxInstructions.h"
+#include "tranche/calcul/Paire.h"
+#include "tranche/calcul/Quadruple.h"
+#include "tranche/calcul/Transcendantes.h"
+#include "tranche/filtres/BancVoies.h"
+#include "tranche/filtres/ChainePonderee.h"
 
 #include <algorithm>
 #include <cmath>
@@ -196,7 +196,7 @@ void Tranche::energiesParEchantillon (int n, double* reference, double* traite)
 }
 
 // The same energies through the filters run as a pipeline
-// (tranche/ChainePonderee.h), the equaliser's sections in vectors of LS
+// (tranche/filtres/ChainePonderee.h), the equaliser's sections in vectors of LS
 // lanes and the weighting's biquads in vectors of L: each round of the loop
 // takes every filter one sample further, each on its own sample, so that
 // the rounds overlap instead of waiting on each other.
@@ -302,7 +302,7 @@ void Tranche::energiesEnPasses (int n, double* reference, double* traite)
     rangerPonderation<nc> (ponderation, etatsPonderation);
 }
 
-// The loops built for each processor (tranche/Noyaux.h). The pipeline
+// The loops built for each processor (tranche/calcul/JeuxInstructions.h). The pipeline
 // pays where its states stay in registers: for one channel with AVX2 and
 // AVX-512 (vectors of four lanes), for two with AVX-512's 32 registers only
 // (vectors of eight, or on 256-bit vectors the equaliser's four lanes with

@@ -1,6 +1,6 @@
-#include "tranche/IdentiteProcesseur.h"
-#include "tranche/LePlusRapide.h"
-#include "tranche/Noyaux.h"
+#include "tranche/calcul/IdentiteProcesseur.h"
+#include "tranche/calcul/JeuxInstructions.h"
+#include "tranche/calcul/LePlusRapide.h"
 
 #include <gtest/gtest.h>
 

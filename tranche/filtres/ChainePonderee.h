@@ -1,9 +1,9 @@
 #pragma once
 
-#include "tranche/BancVoies.h"
-#include "tranche/Filtres.h"
-#include "tranche/Paire.h"
-#include "tranche/Quadruple.h"
+#include "tranche/calcul/Paire.h"
+#include "tranche/calcul/Quadruple.h"
+#include "tranche/filtres/BancVoies.h"
+#include "tranche/filtres/Filtres.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -30,7 +30,7 @@
 // that have a sample in them, and hold the states of those lanes that have
 // none.
 //
-// Only the kernels (tranche/Noyaux.h) use it, each with the vectors of its
+// Only the kernels (tranche/calcul/JeuxInstructions.h) use it, each with the vectors of its
 // processor.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpsabi"

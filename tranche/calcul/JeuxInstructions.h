@@ -57,7 +57,7 @@ struct Noyaux
     void (*deuxFois[2]) (Tranche& tranche, int n, int phase, double* energies);
 
     // 10^x and log10 x of n values, y[i] = puissanceDix (x[i]) and
-    // logarithmeDecimal (x[i]) (tranche/Transcendantes.h), several at a time.
+    // logarithmeDecimal (x[i]) (tranche/calcul/Transcendantes.h), several at a time.
     void (*puissancesDix) (const double* x, double* y, int n);
     void (*logarithmesDecimaux) (const double* x, double* y, int n);
 };
@@ -77,7 +77,7 @@ bool choisirJeu (JeuInstructions jeu);
 
 // The set measured to be the fastest on the processor so identified, when
 // `disponible` says it has it (a virtual machine may hide AVX-512 from one
-// that has it); none where no measurement says (tranche/JeuxConnus.cpp).
+// that has it); none where no measurement says (tranche/calcul/JeuxConnus.cpp).
 std::optional<JeuInstructions> jeuConnu (const IdentiteProcesseur& processeur,
                                          bool (*disponible) (JeuInstructions) = jeuDisponible);
 

@@ -1,9 +1,9 @@
-#include "tranche/EtageDemiBande.h"
+#include "tranche/filtres/EtageDemiBande.h"
 
-#include "tranche/Elementaires.h"
-#include "tranche/Noyaux.h"
-#include "tranche/Vecteurs.h"
-#include "tranche/Transcendantes.h"
+#include "tranche/calcul/Elementaires.h"
+#include "tranche/calcul/JeuxInstructions.h"
+#include "tranche/calcul/Transcendantes.h"
+#include "tranche/calcul/Vecteurs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -415,7 +415,7 @@ inline void appelEtroit (EtageDemiBande& e, int premier, int nombreCanaux, const
 }
 } // namespace
 
-// The two loops built for each processor (tranche/Noyaux.h), with vectors of
+// The two loops built for each processor (tranche/calcul/JeuxInstructions.h), with vectors of
 // its width (of eight floats for AVX-512 on 256-bit vectors) or narrower
 // ones for short calls, for one channel or two.
 #define WYX_ETAGE(nom, attributs, F)                                                                                   \

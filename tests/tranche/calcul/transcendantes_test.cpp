@@ -1,5 +1,5 @@
-#include "tranche/Noyaux.h"
-#include "tranche/Transcendantes.h"
+#include "tranche/calcul/JeuxInstructions.h"
+#include "tranche/calcul/Transcendantes.h"
 
 #include <gtest/gtest.h>
 
