@@ -1,7 +1,7 @@
 #pragma once
 
 #include "bench/Horloge.h"
-#include "tranche/calcul/JeuxInstructions.h"
+#include "tranche/Noyaux.h"
 
 #include <benchmark/benchmark.h>
 

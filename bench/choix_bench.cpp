@@ -1,4 +1,4 @@
-#include "tranche/calcul/JeuxInstructions.h"
+#include "tranche/Noyaux.h"
 
 #include <benchmark/benchmark.h>
 

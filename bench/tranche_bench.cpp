@@ -3,8 +3,8 @@
 #include "bench/TempsProcesseur.h"
 #include "processor/ConsoleProcessor.h"
 #include "tools/hote/HoteVst3.h"
+#include "tranche/Noyaux.h"
 #include "tranche/Tranche.h"
-#include "tranche/calcul/JeuxInstructions.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_dsp/juce_dsp.h>

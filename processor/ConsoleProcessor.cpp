@@ -3,7 +3,7 @@
 #include "autoreglage/Calcul.h"
 #include "editor/ConsoleEditor.h"
 #include "processor/FilMesures.h"
-#include "tranche/calcul/JeuxInstructions.h"
+#include "tranche/Noyaux.h"
 
 #include <cmath>
 

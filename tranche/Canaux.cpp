@@ -1,5 +1,5 @@
+#include "tranche/Noyaux.h"
 #include "tranche/Tranche.h"
-#include "tranche/calcul/JeuxInstructions.h"
 #include "tranche/calcul/Paire.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
+#include "tranche/Noyaux.h"
 #include "tranche/Tranche.h"
-#include "tranche/calcul/JeuxInstructions.h"
 #include "tranche/calcul/Paire.h"
 #include "tranche/calcul/Quadruple.h"
 #include "tranche/calcul/Tangente.h"
@@ -272,7 +272,7 @@ void Tranche::traiterPreampli (int nbHote)
     }
 }
 
-// The loop built for each processor (tranche/calcul/JeuxInstructions.h), and the AVX2 one
+// The loop built for each processor (tranche/Noyaux.h), and the AVX2 one
 // with the limiter on pairs, for cores that split 256-bit operations.
 WYX_FORMES_LARGES (preampliMono, (Tranche& t, int nbHote), (t.traiterPreampli<double, Paire, DeuxPaires> (nbHote)),
                    (t.traiterPreampli<double, Paire, Quadruple> (nbHote)))

@@ -1,6 +1,6 @@
 #include "tests/tranche/Empreintes.h"
+#include "tranche/Noyaux.h"
 #include "tranche/Tranche.h"
-#include "tranche/calcul/JeuxInstructions.h"
 
 #include <gtest/gtest.h>
 

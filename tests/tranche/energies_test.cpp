@@ -1,5 +1,5 @@
+#include "tranche/Noyaux.h"
 #include "tranche/Tranche.h"
-#include "tranche/calcul/JeuxInstructions.h"
 #include "tests/tranche/Outils.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "tests/commun/BruitUniforme.h"
+#include "tranche/Noyaux.h"
 #include "tranche/Tranche.h"
-#include "tranche/calcul/JeuxInstructions.h"
 
 #include <gtest/gtest.h>
 

@@ -5,13 +5,16 @@
 // fused multiply-add anywhere), so all of them give the same bits; the form
 // is chosen from the processor's features (the widest it has), then from
 // what is known of the processor or by timing them (choisirJeuLePlusRapide),
-// and the tests may force another that the processor has.
+// and the tests may force another that the processor has. Each part of the
+// code that has such loops keeps its own table of them, a row for each set,
+// and calls the row of the set in use (noyauxEnUsage).
 
+#include <atomic>
+#include <cstddef>
+#include <iterator>
 #include <optional>
 
-class EtageDemiBande;
 struct IdentiteProcesseur;
-class Tranche;
 
 enum class JeuInstructions
 {
@@ -30,43 +33,30 @@ enum class JeuInstructions
     avx512_256,
 };
 
-// Every set, the baseline first.
+// Every set, the baseline first, in the order of their values: the rows of
+// a table of kernels.
 constexpr JeuInstructions tousLesJeux[] = { JeuInstructions::base, JeuInstructions::avx2, JeuInstructions::avx2_128,
                                             JeuInstructions::avx512, JeuInstructions::avx512_256 };
 
-struct Noyaux
-{
-    // One call of a half-band stage's interpolator and decimator
-    // (EtageDemiBande::interpoler, EtageDemiBande::decimer), for one or two
-    // channels from `premier` on.
-    void (*interpolation) (EtageDemiBande& etage, int premier, int nombreCanaux, const float* const* sources,
-                           float* const* destinations, int nombre);
-    void (*decimation) (EtageDemiBande& etage, int premier, int nombreCanaux, const float* const* sources,
-                        float* const* destinations, int nombre);
-
-    // The preamplifier over nbHote host samples: [0] the first channel alone,
-    // [1] both side by side.
-    void (*preampli[2]) (Tranche& tranche, int nbHote);
-
-    // The auto gain's weighted energies of the piece (Tranche::energiesPonderees):
-    // [0] the first channel alone, [1] both.
-    void (*energies[2]) (Tranche& tranche, int n, double* reference, double* traite);
-
-    // The equaliser and output stage at 2 fs (Tranche::traiterDeuxFois):
-    // [0] the first channel alone, [1] both.
-    void (*deuxFois[2]) (Tranche& tranche, int n, int phase, double* energies);
-
-    // 10^x and log10 x of n values, y[i] = puissanceDix (x[i]) and
-    // logarithmeDecimal (x[i]) (tranche/calcul/Transcendantes.h), several at a time.
-    void (*puissancesDix) (const double* x, double* y, int n);
-    void (*logarithmesDecimaux) (const double* x, double* y, int n);
-};
-
-// The kernels in use.
-const Noyaux& noyaux();
-
 bool jeuDisponible (JeuInstructions jeu);
-JeuInstructions jeuEnUsage();
+
+// The set in use, written by choisirJeu alone.
+namespace jeux
+{
+extern std::atomic<JeuInstructions> choisi;
+} // namespace jeux
+
+inline JeuInstructions jeuEnUsage()
+{
+    return jeux::choisi.load (std::memory_order_relaxed);
+}
+
+// The row of the set in use in a table of kernels, a row for each set.
+template <typename Noyaux>
+const Noyaux& noyauxEnUsage (const Noyaux (&parJeu)[std::size (tousLesJeux)])
+{
+    return parJeu[(std::size_t) jeuEnUsage()];
+}
 
 // The set's name: "base", "avx2", "avx2-128", "avx512" or "avx512-256".
 const char* nomJeu (JeuInstructions jeu);
@@ -77,27 +67,17 @@ bool choisirJeu (JeuInstructions jeu);
 
 // The set measured to be the fastest on the processor so identified, when
 // `disponible` says it has it (a virtual machine may hide AVX-512 from one
-// that has it); none where no measurement says (tranche/calcul/JeuxConnus.cpp).
+// that has it); none where no measurement says
+// (tranche/calcul/JeuxConnus.cpp).
 std::optional<JeuInstructions> jeuConnu (const IdentiteProcesseur& processeur,
                                          bool (*disponible) (JeuInstructions) = jeuDisponible);
 
-// Times the sets the processor has on the strip and uses the fastest, which
-// it returns (tranche/ChoixNoyaux.cpp), in rounds timed in the thread's own
-// processor time: about 70 ms, off the audio thread.
-JeuInstructions choisirJeuParLaMesure();
-
-// Uses the set jeuConnu gives for this processor, or else the one
-// choisirJeuParLaMesure finds, and returns it. choisirJeuUneFois does it at
-// its first call in the process only.
-JeuInstructions choisirJeuLePlusRapide();
-void choisirJeuUneFois();
-
-// The four builds of one loop of the strip: nom##Base for the baseline
-// processor, nom##Avx2 with AVX2 (without FMA), nom##Avx512 with AVX-512 F
-// and VL for their 32 registers and 512-bit vectors, and nom##Avx512_256
-// with the same on 256-bit vectors. Each inlines everything it calls, so that
-// all of it is built for the same processor; each has its own body (the types
-// of its vectors may differ), or, with WYX_FORMES_LARGES, `corpsBase` is the
+// The four builds of one loop: nom##Base for the baseline processor,
+// nom##Avx2 with AVX2 (without FMA), nom##Avx512 with AVX-512 F and VL for
+// their 32 registers and 512-bit vectors, and nom##Avx512_256 with the same
+// on 256-bit vectors. Each inlines everything it calls, so that all of it is
+// built for the same processor; each has its own body (the types of its
+// vectors may differ), or, with WYX_FORMES_LARGES, `corpsBase` is the
 // baseline's body and `corps` that of the wider builds.
 #define WYX_FORMES(nom, parametres, corpsBase, corpsAvx2, corpsAvx512, corpsAvx512_256) \
     __attribute__ ((flatten)) void nom##Base parametres { corpsBase; } \
@@ -116,16 +96,3 @@ void choisirJeuUneFois();
     void nom##Avx2 parametres; \
     void nom##Avx512 parametres; \
     void nom##Avx512_256 parametres;
-WYX_DECLARER (interpolation, (EtageDemiBande& etage, int premier, int nombreCanaux, const float* const* sources,
-                              float* const* destinations, int nombre))
-WYX_DECLARER (decimation, (EtageDemiBande& etage, int premier, int nombreCanaux, const float* const* sources,
-                           float* const* destinations, int nombre))
-WYX_DECLARER (preampliMono, (Tranche& tranche, int nbHote))
-WYX_DECLARER (preampliStereo, (Tranche& tranche, int nbHote))
-void preampliStereoAvx2_128 (Tranche& tranche, int nbHote);
-WYX_DECLARER (energiesMono, (Tranche& tranche, int n, double* reference, double* traite))
-WYX_DECLARER (energiesStereo, (Tranche& tranche, int n, double* reference, double* traite))
-WYX_DECLARER (deuxFoisMono, (Tranche& tranche, int n, int phase, double* energies))
-WYX_DECLARER (deuxFoisStereo, (Tranche& tranche, int n, int phase, double* energies))
-WYX_DECLARER (puissancesDix, (const double* x, double* y, int n))
-WYX_DECLARER (logarithmesDecimaux, (const double* x, double* y, int n))

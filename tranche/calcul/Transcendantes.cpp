@@ -673,4 +673,21 @@ WYX_FORMES (logarithmesDecimaux, (const double* x, double* y, int n), (logarithm
             (logarithmesDecimauxDe<Doubles4> (x, y, n)), (logarithmesDecimauxDe<Doubles8> (x, y, n)),
             (logarithmesDecimauxDe<Doubles4> (x, y, n)))
 
+namespace
+{
+// A row for each set, in the order of tousLesJeux.
+constexpr NoyauxTranscendantes parJeu[] = {
+    { puissancesDixBase, logarithmesDecimauxBase },
+    { puissancesDixAvx2, logarithmesDecimauxAvx2 },
+    { puissancesDixAvx2, logarithmesDecimauxAvx2 },
+    { puissancesDixAvx512, logarithmesDecimauxAvx512 },
+    { puissancesDixAvx512_256, logarithmesDecimauxAvx512_256 },
+};
+} // namespace
+
+const NoyauxTranscendantes& noyauxTranscendantes()
+{
+    return noyauxEnUsage (parJeu);
+}
+
 #pragma GCC diagnostic pop

@@ -30,7 +30,7 @@
 // that have a sample in them, and hold the states of those lanes that have
 // none.
 //
-// Only the kernels (tranche/calcul/JeuxInstructions.h) use it, each with the vectors of its
+// Only the kernels (tranche/Noyaux.h) use it, each with the vectors of its
 // processor.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpsabi"
