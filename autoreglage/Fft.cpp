@@ -1,5 +1,5 @@
 #include "autoreglage/Fft.h"
-#include "tranche/Elementaires.h"
+#include "tranche/calcul/Elementaires.h"
 
 #include <cmath>
 #include <utility>

@@ -2,7 +2,7 @@
 
 #include "autoreglage/Decibels.h"
 #include "autoreglage/Fft.h"
-#include "tranche/Elementaires.h"
+#include "tranche/calcul/Elementaires.h"
 
 #include <algorithm>
 #include <cmath>

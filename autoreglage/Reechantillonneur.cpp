@@ -1,6 +1,6 @@
 #include "autoreglage/Reechantillonneur.h"
 
-#include "tranche/Elementaires.h"
+#include "tranche/calcul/Elementaires.h"
 
 #include <algorithm>
 #include <cmath>

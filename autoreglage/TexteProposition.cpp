@@ -1,7 +1,7 @@
 #include "autoreglage/TexteProposition.h"
 
 #include "processor/Textes.h"
-#include "tranche/Banc.h"
+#include "tranche/filtres/Banc.h"
 
 #include <cmath>
 

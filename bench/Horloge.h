@@ -1,7 +1,7 @@
 #pragma once
 
 #include "bench/TempsProcesseur.h"
-#include "tranche/AdditionsEnChaine.h"
+#include "tranche/calcul/AdditionsEnChaine.h"
 
 // The core's clock as plain scalar code sees it right after some work: a
 // fixed chain of 2^18 dependent additions (about 0.1 ms) timed in the

@@ -1,5 +1,5 @@
 #include "bench/Processeur.h"
-#include "tranche/IdentiteProcesseur.h"
+#include "tranche/calcul/IdentiteProcesseur.h"
 
 #include <cpuid.h>
 #include <cstring>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tranche/TempsFil.h"
+#include "tranche/calcul/TempsFil.h"
 
 // The calling thread's own processor time in seconds (the benchmarks run on
 // Linux), so that other load on the machine counts as little as possible in

@@ -1,10 +1,10 @@
-#include "tranche/BancVoies.h"
-#include "tranche/ChainePonderee.h"
 #include "tranche/Noyaux.h"
-#include "tranche/Paire.h"
-#include "tranche/Quadruple.h"
 #include "tranche/Tranche.h"
-#include "tranche/Transcendantes.h"
+#include "tranche/calcul/Paire.h"
+#include "tranche/calcul/Quadruple.h"
+#include "tranche/calcul/Transcendantes.h"
+#include "tranche/filtres/BancVoies.h"
+#include "tranche/filtres/ChainePonderee.h"
 
 #include <algorithm>
 #include <cmath>
@@ -196,9 +196,9 @@ void Tranche::energiesParEchantillon (int n, double* reference, double* traite)
 }
 
 // The same energies through the filters run as a pipeline
-// (tranche/ChainePonderee.h), the equaliser's sections in vectors of LS
-// lanes and the weighting's biquads in vectors of L: each round of the loop
-// takes every filter one sample further, each on its own sample, so that
+// (tranche/filtres/ChainePonderee.h), the equaliser's sections in vectors of
+// LS lanes and the weighting's biquads in vectors of L: each round of the
+// loop takes every filter one sample further, each on its own sample, so that
 // the rounds overlap instead of waiting on each other.
 template <typename V, int LS, int L>
 void Tranche::energiesEnChaine (int n, double* reference, double* traite)
@@ -388,7 +388,7 @@ void Tranche::gainsAutomatiques (int n, int nc, const double* R, const double* P
         if (! corrige || ! mesure)
             return;
         double logarithmes[32];
-        noyaux().logarithmesDecimaux (rapports + debut, logarithmes + debut, fin - debut);
+        noyauxTranscendantes().logarithmesDecimaux (rapports + debut, logarithmes + debut, fin - debut);
         for (int i = debut; i < fin; ++i)
             ciblesCorrection[i] = mesurables[i] ? std::clamp (10.0 * logarithmes[i], -6.0, 12.0) : 0.0;
     };

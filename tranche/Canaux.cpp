@@ -1,6 +1,6 @@
 #include "tranche/Noyaux.h"
-#include "tranche/Paire.h"
 #include "tranche/Tranche.h"
+#include "tranche/calcul/Paire.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
-#include "tranche/AdditionsEnChaine.h"
-#include "tranche/IdentiteProcesseur.h"
-#include "tranche/LePlusRapide.h"
 #include "tranche/Noyaux.h"
-#include "tranche/TempsFil.h"
 #include "tranche/Tranche.h"
+#include "tranche/calcul/AdditionsEnChaine.h"
+#include "tranche/calcul/IdentiteProcesseur.h"
+#include "tranche/calcul/LePlusRapide.h"
+#include "tranche/calcul/TempsFil.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,7 +31,7 @@ void remplir (std::vector<float> (&canaux)[2], int n)
     }
 }
 
-// The thread's own processor time (tranche/TempsFil.h) of the strip in
+// The thread's own processor time (tranche/calcul/TempsFil.h) of the strip in
 // blocks of 512 over the stretch, then of the additions after it.
 double essayer (Tranche& tranche, const std::vector<float> (&source)[2], std::vector<float> (&canaux)[2])
 {
@@ -55,11 +55,11 @@ double essayer (Tranche& tranche, const std::vector<float> (&source)[2], std::ve
 // millisecond, as long as a core that lowered its clock for wide vectors
 // takes to come back, so that the clock a set leaves behind counts against
 // it and the next set starts from the scalar clock); six rounds of turns,
-// the least time of each set kept (tranche/LePlusRapide.h). In the thread's
-// processor time, the other threads that share the core while it runs do
-// not count, only what they leave in the caches; six rounds, because on a
-// virtual machine whose other cores are busy a set's times spread over 10 to
-// 20 %, more than some sets differ by.
+// the least time of each set kept (tranche/calcul/LePlusRapide.h). In the
+// thread's processor time, the other threads that share the core while it
+// runs do not count, only what they leave in the caches; six rounds, because
+// on a virtual machine whose other cores are busy a set's times spread over
+// 10 to 20 %, more than some sets differ by.
 JeuInstructions choisirJeuParLaMesure()
 {
     Tranche tranche;

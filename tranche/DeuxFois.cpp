@@ -1,11 +1,11 @@
-#include "tranche/BancVoies.h"
-#include "tranche/DeuxBancs.h"
-#include "tranche/GraveMedium.h"
-#include "tranche/Larges.h"
 #include "tranche/Noyaux.h"
-#include "tranche/Paire.h"
-#include "tranche/Quadruple.h"
 #include "tranche/Tranche.h"
+#include "tranche/calcul/Larges.h"
+#include "tranche/calcul/Paire.h"
+#include "tranche/calcul/Quadruple.h"
+#include "tranche/filtres/BancVoies.h"
+#include "tranche/filtres/DeuxBancs.h"
+#include "tranche/filtres/GraveMedium.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -61,15 +61,15 @@ void entreesEgaliseur (Tranche& t, int M, const double* wa, double* entreeEq)
 // one sample to the next: the loop runs their chains in parts on consecutive
 // samples, so that the processor overlaps them. Round m runs the high-pass
 // on sample m, LOW on m - 1 beside MID on m - 2 (one SVF step in the lanes
-// of D, tranche/GraveMedium.h), HIGH and the mixes on m - 3, and the output
-// transformer on m - 4. The rest depends on nothing but its own sample and
-// runs on whole vectors of W (tranche/Larges.h): the weights, the cross-fade
-// and the parity delay over the whole piece before the loop; the
+// of D, tranche/filtres/GraveMedium.h), HIGH and the mixes on m - 3, and the
+// output transformer on m - 4. The rest depends on nothing but its own sample
+// and runs on whole vectors of W (tranche/calcul/Larges.h): the weights, the
+// cross-fade and the parity delay over the whole piece before the loop; the
 // transformer's colour term with its division, the output with its denormal
 // rule and conversion to float, and the colour energy within the loop, a
 // vector of samples behind the transformer, so that they overlap its chain.
-// Each sample goes through the same operations in the same order as it
-// would alone.
+// Each sample goes through the same operations in the same order as it would
+// alone.
 template <typename V, typename D, typename W>
 void Tranche::traiterDeuxFois (int n, int phase, double* energies)
 {

@@ -1,9 +1,9 @@
 #include "tranche/Noyaux.h"
-#include "tranche/Paire.h"
-#include "tranche/Quadruple.h"
-#include "tranche/Tangente.h"
 #include "tranche/Tranche.h"
-#include "tranche/Transcendantes.h"
+#include "tranche/calcul/Paire.h"
+#include "tranche/calcul/Quadruple.h"
+#include "tranche/calcul/Tangente.h"
+#include "tranche/calcul/Transcendantes.h"
 
 #include <algorithm>
 #include <cmath>

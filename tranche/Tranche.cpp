@@ -1,5 +1,5 @@
 #include "tranche/Tranche.h"
-#include "tranche/Transcendantes.h"
+#include "tranche/calcul/Transcendantes.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "processor/Reglages.h"
-#include "tranche/Banc.h"
-#include "tranche/Elementaires.h"
-#include "tranche/EtageDemiBande.h"
-#include "tranche/Filtres.h"
+#include "tranche/calcul/Elementaires.h"
+#include "tranche/filtres/Banc.h"
+#include "tranche/filtres/EtageDemiBande.h"
+#include "tranche/filtres/Filtres.h"
 
 #include <cstdint>
 #include <vector>
@@ -153,8 +153,8 @@ public:
     // The preamplifier over the piece's nbHote host samples, for the first
     // channel (V = double) or both (V = Paire), with W for two of its filters
     // side by side and Q for the work it does four top-rate samples at a time
-    // (tranche/Quadruple.h); run through the kernel chosen for the processor
-    // (tranche/Noyaux.h).
+    // (tranche/calcul/Quadruple.h); run through the kernel chosen for the
+    // processor (tranche/Noyaux.h).
     template <typename V, typename W, typename Q> void traiterPreampli (int nbHote);
 
     // The auto gain's weighted energies of the reference and of the processed
@@ -169,10 +169,10 @@ public:
 
     // The equaliser and the output stage at 2 fs over the piece's n host
     // samples, for the first channel (V = double) or both (V = Paire), with D
-    // for two values of V side by side (tranche/GraveMedium.h) and W for the
-    // work it does on whole vectors of doubles (tranche/Larges.h), adding each
-    // channel's output-stage colour energy to `energies`; run through the
-    // kernel chosen for the processor.
+    // for two values of V side by side (tranche/filtres/GraveMedium.h) and W
+    // for the work it does on whole vectors of doubles
+    // (tranche/calcul/Larges.h), adding each channel's output-stage colour
+    // energy to `energies`; run through the kernel chosen for the processor.
     template <typename V, typename D, typename W> void traiterDeuxFois (int n, int phase, double* energies);
 
     // Values offered to the users of the chain.

@@ -1,6 +1,7 @@
 #include "tranche/Noyaux.h"
-#include "tranche/Paire.h"
 #include "tranche/Tranche.h"
+#include "tranche/calcul/Paire.h"
+#include "tranche/calcul/Transcendantes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -109,7 +110,7 @@ void Tranche::melanger (float* const* canaux, int nbCanauxTroncon, int n, const 
     double exposants[32], gains[32];
     for (int i = 0; i < n; ++i)
         exposants[i] = gainsDb[i] / 20.0;
-    noyaux().puissancesDix (exposants, gains, n);
+    noyauxTranscendantes().puissancesDix (exposants, gains, n);
     for (int i = 0; i < n; ++i)
         gains[i] = gainsDb[i] == 0.0 ? 1.0 : gains[i];
 

@@ -1,5 +1,5 @@
-#include "tranche/BancVoies.h"
 #include "tranche/Noyaux.h"
+#include "tranche/filtres/BancVoies.h"
 #include "tests/tranche/Outils.h"
 
 #include <gtest/gtest.h>

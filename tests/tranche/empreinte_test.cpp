@@ -277,7 +277,7 @@ constexpr std::uint64_t attendues[11][7][2] = {
 } // namespace
 
 // The chain calls no function of the C library whose last bit could differ
-// between processors or systems (tranche/Transcendantes.h): the same
+// between processors or systems (tranche/calcul/Transcendantes.h): the same
 // fingerprints hold everywhere.
 TEST (TrancheEmpreinte, SortieIdentiqueBitABit)
 {

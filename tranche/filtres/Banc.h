@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tranche/Filtres.h"
+#include "tranche/filtres/Filtres.h"
 
 #include <complex>
 

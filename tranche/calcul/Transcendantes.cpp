@@ -1,7 +1,7 @@
-#include "tranche/Transcendantes.h"
+#include "tranche/calcul/Transcendantes.h"
 
-#include "tranche/Larges.h"
-#include "tranche/Noyaux.h"
+#include "tranche/calcul/JeuxInstructions.h"
+#include "tranche/calcul/Larges.h"
 
 #include <cmath>
 #include <cstddef>
@@ -666,11 +666,28 @@ inline void logarithmesDecimauxDe (const double* x, double* y, int n)
 }
 } // namespace
 
-// The loops built for each processor (tranche/Noyaux.h).
+// The loops built for each processor (tranche/calcul/JeuxInstructions.h).
 WYX_FORMES (puissancesDix, (const double* x, double* y, int n), (puissancesDixDe<Doubles2> (x, y, n)),
             (puissancesDixDe<Doubles4> (x, y, n)), (puissancesDixDe<Doubles8> (x, y, n)), (puissancesDixDe<Doubles4> (x, y, n)))
 WYX_FORMES (logarithmesDecimaux, (const double* x, double* y, int n), (logarithmesDecimauxDe<Doubles2> (x, y, n)),
             (logarithmesDecimauxDe<Doubles4> (x, y, n)), (logarithmesDecimauxDe<Doubles8> (x, y, n)),
             (logarithmesDecimauxDe<Doubles4> (x, y, n)))
+
+namespace
+{
+// A row for each set, in the order of tousLesJeux.
+constexpr NoyauxTranscendantes parJeu[] = {
+    { puissancesDixBase, logarithmesDecimauxBase },
+    { puissancesDixAvx2, logarithmesDecimauxAvx2 },
+    { puissancesDixAvx2, logarithmesDecimauxAvx2 },
+    { puissancesDixAvx512, logarithmesDecimauxAvx512 },
+    { puissancesDixAvx512_256, logarithmesDecimauxAvx512_256 },
+};
+} // namespace
+
+const NoyauxTranscendantes& noyauxTranscendantes()
+{
+    return noyauxEnUsage (parJeu);
+}
 
 #pragma GCC diagnostic pop

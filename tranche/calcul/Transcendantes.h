@@ -25,3 +25,14 @@ double tangente (double x);
 double sinusHyperbolique (double x);
 double argumentSinusHyperbolique (double x);    // asinh x
 double tangenteHyperbolique (double x);
+
+// 10^x and log10 x of n values, y[i] = puissanceDix (x[i]) and
+// logarithmeDecimal (x[i]), several at a time: the kernels of the set of
+// instructions in use (tranche/calcul/JeuxInstructions.h).
+struct NoyauxTranscendantes
+{
+    void (*puissancesDix) (const double* x, double* y, int n);
+    void (*logarithmesDecimaux) (const double* x, double* y, int n);
+};
+
+const NoyauxTranscendantes& noyauxTranscendantes();

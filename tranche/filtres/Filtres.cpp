@@ -1,7 +1,7 @@
-#include "tranche/Filtres.h"
+#include "tranche/filtres/Filtres.h"
 
-#include "tranche/Elementaires.h"
-#include "tranche/Transcendantes.h"
+#include "tranche/calcul/Elementaires.h"
+#include "tranche/calcul/Transcendantes.h"
 
 #include <algorithm>
 #include <cmath>

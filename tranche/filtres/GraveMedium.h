@@ -1,14 +1,15 @@
 #pragma once
 
-#include "tranche/BancVoies.h"
-#include "tranche/CoteACote.h"
-#include "tranche/Filtres.h"
+#include "tranche/filtres/BancVoies.h"
+#include "tranche/filtres/CoteACote.h"
+#include "tranche/filtres/Filtres.h"
 
 // The LOW and MID sections of one bank side by side in the lanes of D, one
 // sample apart: LOW on sample j in the low lanes, MID on j - 1 in the high
 // ones, so that the two run as one SVF step. D holds two values of V: a pair
-// of doubles for one channel, four lanes for a stereo pair (tranche/CoteACote.h).
-// Each lane goes through exactly the arithmetic of its own section alone.
+// of doubles for one channel, four lanes for a stereo pair
+// (tranche/filtres/CoteACote.h). Each lane goes through exactly the
+// arithmetic of its own section alone.
 
 template <typename V, typename D>
 struct GraveMedium

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tranche/Paire.h"
-#include "tranche/Vecteurs.h"
+#include "tranche/calcul/Paire.h"
+#include "tranche/calcul/Vecteurs.h"
 
 #include <cstdint>
 

@@ -1,5 +1,5 @@
-#include "tranche/IdentiteProcesseur.h"
-#include "tranche/Noyaux.h"
+#include "tranche/calcul/IdentiteProcesseur.h"
+#include "tranche/calcul/JeuxInstructions.h"
 
 namespace
 {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "tranche/BancVoies.h"
-#include "tranche/Filtres.h"
-#include "tranche/Paire.h"
-#include "tranche/Quadruple.h"
+#include "tranche/calcul/Paire.h"
+#include "tranche/calcul/Quadruple.h"
+#include "tranche/filtres/BancVoies.h"
+#include "tranche/filtres/Filtres.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tranche/Paire.h"
+#include "tranche/calcul/Paire.h"
 
 // The hyperbolic tangent of x rounded to single precision, in single
 // precision: computed in double from the float argument with a relative

@@ -1,5 +1,5 @@
-#include "tranche/Noyaux.h"
-#include "tranche/Transcendantes.h"
+#include "tranche/calcul/JeuxInstructions.h"
+#include "tranche/calcul/Transcendantes.h"
 
 #include <gtest/gtest.h>
 
@@ -234,11 +234,11 @@ TEST (Transcendantes, TableauxMemesBitsQueUnParUn)
             for (int n = 0; n <= 33; ++n)
             {
                 double y[40];
-                noyaux().puissancesDix (exposants.data() + debut * 50, y, n);
+                noyauxTranscendantes().puissancesDix (exposants.data() + debut * 50, y, n);
                 for (int i = 0; i < n; ++i)
                     ASSERT_TRUE (memesBits (y[i], puissanceDix (exposants[(size_t) (debut * 50 + i)])))
                         << "kernels " << (int) jeu << ", 10^" << exposants[(size_t) (debut * 50 + i)];
-                noyaux().logarithmesDecimaux (rapports.data() + debut * 50, y, n);
+                noyauxTranscendantes().logarithmesDecimaux (rapports.data() + debut * 50, y, n);
                 for (int i = 0; i < n; ++i)
                     ASSERT_TRUE (memesBits (y[i], logarithmeDecimal (rapports[(size_t) (debut * 50 + i)])))
                         << "kernels " << (int) jeu << ", log10 " << rapports[(size_t) (debut * 50 + i)];

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "tranche/Banc.h"
-#include "tranche/Filtres.h"
-#include "tranche/Paire.h"
+#include "tranche/calcul/Paire.h"
+#include "tranche/filtres/Banc.h"
+#include "tranche/filtres/Filtres.h"
 
 // The equaliser run for the channels side by side: the coefficients and the
 // states of one bank for the channels in the lanes of V (a double for one

@@ -1,7 +1,7 @@
-#include "tranche/Banc.h"
+#include "tranche/filtres/Banc.h"
 
-#include "tranche/Elementaires.h"
-#include "tranche/Transcendantes.h"
+#include "tranche/calcul/Elementaires.h"
+#include "tranche/calcul/Transcendantes.h"
 
 #include <algorithm>
 #include <cmath>

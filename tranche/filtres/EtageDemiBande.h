@@ -87,8 +87,8 @@ public:
     void decimerCanaux (int nbCanaux, const float* const* sources, float* const* destinations, int nbDestination);
 
     // The bodies of interpoler and decimer with the float vectors F
-    // (tranche/Vecteurs.h) for `canaux` channels from `premier` on, built for
-    // each processor in EtageDemiBande.cpp.
+    // (tranche/calcul/Vecteurs.h) for `canaux` channels from `premier` on,
+    // built for each processor in EtageDemiBande.cpp.
     template <typename F, int canaux>
     void interpolerLargeur (int premier, const float* const* sources, float* const* destinations, int nbSource);
     template <typename F, int canaux>

@@ -1,6 +1,6 @@
 #include "tests/commun/BruitUniforme.h"
-#include "tranche/EtageDemiBande.h"
-#include "tranche/Noyaux.h"
+#include "tranche/calcul/JeuxInstructions.h"
+#include "tranche/filtres/EtageDemiBande.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "tranche/EtageDemiBande.h"
+#include "tranche/filtres/EtageDemiBande.h"
 
-#include "tranche/Elementaires.h"
-#include "tranche/Noyaux.h"
-#include "tranche/Vecteurs.h"
-#include "tranche/Transcendantes.h"
+#include "tranche/calcul/Elementaires.h"
+#include "tranche/calcul/JeuxInstructions.h"
+#include "tranche/calcul/Transcendantes.h"
+#include "tranche/calcul/Vecteurs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -370,26 +370,6 @@ void EtageDemiBande::decimerLargeur (int premier, const float* const* sources, f
     });
 }
 
-void EtageDemiBande::interpoler (int canal, const float* source, float* destination, int nbSource)
-{
-    noyaux().interpolation (*this, canal, 1, &source, &destination, nbSource);
-}
-
-void EtageDemiBande::decimer (int canal, const float* source, float* destination, int nbDestination)
-{
-    noyaux().decimation (*this, canal, 1, &source, &destination, nbDestination);
-}
-
-void EtageDemiBande::interpolerCanaux (int nbCanaux, const float* const* sources, float* const* destinations, int nbSource)
-{
-    noyaux().interpolation (*this, 0, nbCanaux, sources, destinations, nbSource);
-}
-
-void EtageDemiBande::decimerCanaux (int nbCanaux, const float* const* sources, float* const* destinations, int nbDestination)
-{
-    noyaux().decimation (*this, 0, nbCanaux, sources, destinations, nbDestination);
-}
-
 namespace
 {
 // Vectors of half as many floats as F's.
@@ -415,9 +395,9 @@ inline void appelEtroit (EtageDemiBande& e, int premier, int nombreCanaux, const
 }
 } // namespace
 
-// The two loops built for each processor (tranche/Noyaux.h), with vectors of
-// its width (of eight floats for AVX-512 on 256-bit vectors) or narrower
-// ones for short calls, for one channel or two.
+// The two loops built for each processor (tranche/calcul/JeuxInstructions.h),
+// with vectors of its width (of eight floats for AVX-512 on 256-bit vectors)
+// or narrower ones for short calls, for one channel or two.
 #define WYX_ETAGE(nom, attributs, F)                                                                                   \
     attributs void interpolation##nom (EtageDemiBande& e, int premier, int nombreCanaux, const float* const* s,            \
                                        float* const* d, int nombre)                                                      \
@@ -434,3 +414,45 @@ WYX_ETAGE (Base, __attribute__ ((flatten)), Flottants4)
 WYX_ETAGE (Avx2, __attribute__ ((flatten, target ("avx2"))), Flottants8)
 WYX_ETAGE (Avx512, __attribute__ ((flatten, target ("avx2,avx512f,avx512vl"))), Flottants16)
 WYX_ETAGE (Avx512_256, __attribute__ ((flatten, target ("avx2,avx512f,avx512vl,prefer-vector-width=256"))), Flottants8)
+
+namespace
+{
+// One call of the stage's interpolator and decimator, for one or two
+// channels from `premier` on.
+struct NoyauxEtage
+{
+    void (*interpolation) (EtageDemiBande& etage, int premier, int nombreCanaux, const float* const* sources,
+                           float* const* destinations, int nombre);
+    void (*decimation) (EtageDemiBande& etage, int premier, int nombreCanaux, const float* const* sources,
+                        float* const* destinations, int nombre);
+};
+
+// A row for each set, in the order of tousLesJeux.
+constexpr NoyauxEtage parJeu[] = {
+    { interpolationBase, decimationBase },
+    { interpolationAvx2, decimationAvx2 },
+    { interpolationAvx2, decimationAvx2 },
+    { interpolationAvx512, decimationAvx512 },
+    { interpolationAvx512_256, decimationAvx512_256 },
+};
+} // namespace
+
+void EtageDemiBande::interpoler (int canal, const float* source, float* destination, int nbSource)
+{
+    noyauxEnUsage (parJeu).interpolation (*this, canal, 1, &source, &destination, nbSource);
+}
+
+void EtageDemiBande::decimer (int canal, const float* source, float* destination, int nbDestination)
+{
+    noyauxEnUsage (parJeu).decimation (*this, canal, 1, &source, &destination, nbDestination);
+}
+
+void EtageDemiBande::interpolerCanaux (int nbCanaux, const float* const* sources, float* const* destinations, int nbSource)
+{
+    noyauxEnUsage (parJeu).interpolation (*this, 0, nbCanaux, sources, destinations, nbSource);
+}
+
+void EtageDemiBande::decimerCanaux (int nbCanaux, const float* const* sources, float* const* destinations, int nbDestination)
+{
+    noyauxEnUsage (parJeu).decimation (*this, 0, nbCanaux, sources, destinations, nbDestination);
+}

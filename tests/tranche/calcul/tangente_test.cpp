@@ -1,4 +1,4 @@
-#include "tranche/Tangente.h"
+#include "tranche/calcul/Tangente.h"
 
 #include <gtest/gtest.h>
 

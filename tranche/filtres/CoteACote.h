@@ -1,8 +1,8 @@
 #pragma once
 
-#include "tranche/BancVoies.h"
-#include "tranche/Paire.h"
-#include "tranche/Quadruple.h"
+#include "tranche/calcul/Paire.h"
+#include "tranche/calcul/Quadruple.h"
+#include "tranche/filtres/BancVoies.h"
 
 // Two values of V side by side in the lanes of D (`joindre`, `moitieBasse`
 // and `moitieHaute` of Paire.h and Quadruple.h): a pair of doubles for one

@@ -1,6 +1,6 @@
 #if defined (_WIN32)
 
-#include "tranche/TempsFil.h"
+#include "tranche/calcul/TempsFil.h"
 
 #include <windows.h>
 

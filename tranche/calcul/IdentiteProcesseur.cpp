@@ -1,4 +1,4 @@
-#include "tranche/IdentiteProcesseur.h"
+#include "tranche/calcul/IdentiteProcesseur.h"
 
 #include <cpuid.h>
 

@@ -1,7 +1,7 @@
-#include "tranche/Elementaires.h"
+#include "tranche/calcul/Elementaires.h"
 
-#include "tranche/Vecteurs.h"
-#include "tranche/Transcendantes.h"
+#include "tranche/calcul/Transcendantes.h"
+#include "tranche/calcul/Vecteurs.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tranche/BancVoies.h"
-#include "tranche/CoteACote.h"
+#include "tranche/filtres/BancVoies.h"
+#include "tranche/filtres/CoteACote.h"
 
 // The high-pass and the HIGH shelf of the two banks side by side in the
 // lanes of D while they cross-fade (the active bank in the low lanes), so

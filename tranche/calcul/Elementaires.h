@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tranche/Transcendantes.h"
+#include "tranche/calcul/Transcendantes.h"
 
 #include <algorithm>
 #include <cmath>

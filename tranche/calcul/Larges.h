@@ -1,8 +1,8 @@
 #pragma once
 
-#include "tranche/Paire.h"
-#include "tranche/Quadruple.h"
-#include "tranche/Vecteurs.h"
+#include "tranche/calcul/Paire.h"
+#include "tranche/calcul/Quadruple.h"
+#include "tranche/calcul/Vecteurs.h"
 
 #include <cstddef>
 #include <cstdint>
